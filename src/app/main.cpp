@@ -1,0 +1,142 @@
+// vornak: the game. Until the window exists, it runs the headless game under the console.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <unistd.h>
+
+#include "app/Console.h"
+#include "app/MainScene.h"
+#include "engine/DataError.h"
+#include "engine/Random.h"
+#include "engine/StorageError.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: vornak [OPTIONS]\n"
+    "A role-playing game played through menu pages.\n"
+    "\n"
+    "  --headless         run without a window, driven by console commands\n"
+    "  --save-dir DIR     the save folder (default: $XDG_DATA_HOME/vornak or ~/.local/share/vornak)\n"
+    "  --data-dir DIR     the game's data folder (catalogues, phrases, pictures)\n"
+    "  --seed N           seed of the random source (default: a fresh one)\n"
+    "  --clock TIME       headless start time \"YYYY-MM-DD HH:MM:SS\" (default: now)\n"
+    "  --script FILE      console commands from FILE instead of standard input\n"
+    "  --help             show this help and exit\n"
+    "  --version          show the version and exit\n";
+
+struct Arguments {
+  bool headless = false;
+  std::optional<std::filesystem::path> saveDir;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<uint64_t> seed;
+  std::optional<std::string> clock;
+  std::optional<std::filesystem::path> script;
+};
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::cerr << "vornak: " << message << "\nTry 'vornak --help' for more information.\n";
+  std::exit(2);
+}
+
+std::filesystem::path DefaultSaveDir() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "vornak";
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::filesystem::path(home) / ".local" / "share" / "vornak";
+  }
+  Fail("no save folder: set HOME or XDG_DATA_HOME, or pass --save-dir");
+}
+
+// The data folder beside the program (installed or built), else the source tree's.
+std::filesystem::path DefaultDataDir() {
+  std::error_code error;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    for (auto candidate : {exe.parent_path() / "data", exe.parent_path() / ".." / "share" / "vornak" / "data"}) {
+      if (std::filesystem::is_directory(candidate / "lang")) return candidate;
+    }
+  }
+  return VORNAK_SOURCE_DATA_DIR;
+}
+
+Arguments Parse(int argc, char** argv) {
+  Arguments args;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) Fail("option '" + arg + "' needs a value");
+      return argv[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      std::exit(0);
+    } else if (arg == "--version") {
+      std::cout << "vornak " << VORNAK_VERSION << "\n";
+      std::exit(0);
+    } else if (arg == "--headless") {
+      args.headless = true;
+    } else if (arg == "--save-dir") {
+      args.saveDir = value();
+    } else if (arg == "--data-dir") {
+      args.dataDir = value();
+    } else if (arg == "--seed") {
+      std::string text = value();
+      try {
+        size_t used = 0;
+        args.seed = std::stoull(text, &used);
+        if (used != text.size() || text.front() == '-') throw std::invalid_argument(text);
+      } catch (const std::exception&) {
+        Fail("--seed takes a whole number, not '" + text + "'");
+      }
+    } else if (arg == "--clock") {
+      args.clock = value();
+      if (!vornak::engine::DateTime::Parse(*args.clock)) Fail("--clock takes \"YYYY-MM-DD HH:MM:SS\", not '" + *args.clock + "'");
+    } else if (arg == "--script") {
+      args.script = value();
+    } else {
+      Fail("unknown option '" + arg + "'");
+    }
+  }
+  return args;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Arguments args = Parse(argc, argv);
+  if (!args.headless) {
+    std::cerr << "vornak: the window is not part of this build yet; starting the headless console.\n";
+  }
+
+  std::ifstream scriptFile;
+  if (args.script) {
+    scriptFile.open(*args.script);
+    if (!scriptFile) Fail("cannot read the script '" + args.script->string() + "'");
+  }
+
+  vornak::MainSceneOptions options;
+  options.saveDir = args.saveDir ? *args.saveDir : DefaultSaveDir();
+  options.dataDir = args.dataDir ? *args.dataDir : DefaultDataDir();
+  options.seed = args.seed ? *args.seed : vornak::engine::Random::EntropySeed();
+  vornak::engine::RealClock realClock;
+  options.virtualClockStart = args.clock ? *vornak::engine::DateTime::Parse(*args.clock) : realClock.Now();
+
+  try {
+    vornak::MainScene scene(options);
+    scene.Load();
+    vornak::Console console(scene, std::cout);
+    int status = console.Run(args.script ? static_cast<std::istream&>(scriptFile) : std::cin);
+    // The end of the commands is the player leaving: the time is recorded as on quitting.
+    if (!scene.frameLoop.HasQuit()) scene.frameLoop.Quit();
+    return status;
+  } catch (const vornak::engine::DataError& error) {
+    std::cerr << "vornak: broken game data: " << error.what() << "\n";
+    return 2;
+  } catch (const vornak::engine::StorageError& error) {
+    std::cerr << "vornak: save folder problem: " << error.what() << "\n";
+    return 2;
+  }
+}

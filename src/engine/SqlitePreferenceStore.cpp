@@ -1,0 +1,305 @@
+// The preference store on an SQLite file: one row per key, each change committed on its own.
+#include "engine/SqlitePreferenceStore.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+
+#include "engine/DataFolder.h"
+#include "engine/DebugLog.h"
+#include "engine/StorageError.h"
+
+namespace vornak::engine {
+
+namespace {
+
+constexpr int kText = 0;
+constexpr int kInt = 1;
+constexpr int kBusyTimeoutMs = 5000;
+
+// The file is there but holds no store we can use: it is set aside, never repaired in place.
+struct UnreadableStore {
+  std::string reason;
+};
+
+bool IsFormatError(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
+}
+
+std::string LocalStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+}  // namespace
+
+struct SqlitePreferenceStore::Impl {
+  std::filesystem::path file;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* getText = nullptr;
+  sqlite3_stmt* getInt = nullptr;
+  sqlite3_stmt* hasKey = nullptr;
+  sqlite3_stmt* setValue = nullptr;
+  sqlite3_stmt* deleteKey = nullptr;
+  sqlite3_stmt* deleteAll = nullptr;
+
+  ~Impl() { Close(); }
+
+  bool opening = false;
+
+  [[noreturn]] void Fail(int code) const {
+    std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    if (opening && IsFormatError(code)) throw UnreadableStore{message};
+    throw StorageError("preference store " + file.string() + ": " + message);
+  }
+
+  void Check(int code) const {
+    if (code != SQLITE_OK) Fail(code);
+  }
+
+  void Open() {
+    opening = true;
+    CheckHeader();
+    int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code != SQLITE_OK) Fail(code);
+    sqlite3_extended_result_codes(db, 1);
+    Check(sqlite3_busy_timeout(db, kBusyTimeoutMs));
+    // Until the file has passed the checks below, closing it must neither checkpoint into it nor
+    // remove its journal: a file we reject is kept exactly as we found it.
+    Check(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr));
+
+    std::string check = SingleText("PRAGMA quick_check");
+    if (check != "ok") {
+      std::replace(check.begin(), check.end(), '\n', ' ');  // one log line
+      throw UnreadableStore{"integrity check: " + check};
+    }
+    bool hasTable = CheckShape();
+
+    // WAL with synchronous NORMAL: a commit is in the journal file once it returns, so a killed
+    // process keeps it; only a power loss can drop the newest commits, and never tears the file.
+    SingleText("PRAGMA journal_mode=WAL");
+    Exec("PRAGMA synchronous=NORMAL");
+    if (!hasTable) Exec("CREATE TABLE prefs(name TEXT PRIMARY KEY, kind INTEGER NOT NULL, value NOT NULL)");
+    Check(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr));
+
+    getText = Prepare("SELECT value FROM prefs WHERE name = ?1 AND kind = 0");
+    getInt = Prepare("SELECT value FROM prefs WHERE name = ?1 AND kind = 1");
+    hasKey = Prepare("SELECT 1 FROM prefs WHERE name = ?1");
+    setValue = Prepare(
+        "INSERT INTO prefs(name, kind, value) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(name) DO UPDATE SET kind = excluded.kind, value = excluded.value");
+    deleteKey = Prepare("DELETE FROM prefs WHERE name = ?1");
+    deleteAll = Prepare("DELETE FROM prefs");
+    opening = false;
+  }
+
+  // Catches a file that is no database before SQLite sees it: SQLite would already set up its
+  // journal index beside it, over a companion file we want to keep as it was.
+  void CheckHeader() const {
+    static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return;  // missing (a new store) or unopenable, which SQLite reports in its own words
+    char header[sizeof kMagic] = {};
+    in.read(header, sizeof header);
+    // An empty file is a store whose first commits are still in the journal.
+    if (in.gcount() == 0) return;
+    if (in.gcount() != sizeof header || std::memcmp(header, kMagic, sizeof header) != 0)
+      throw UnreadableStore{"not a database"};
+  }
+
+  // True when the table is there in the expected shape, false when the file holds no tables at all
+  // (a new store); anything else is somebody else's database or a damaged one.
+  bool CheckShape() {
+    struct Column {
+      const char* name;
+      const char* type;
+      int notNull;
+      int primaryKey;
+    };
+    static constexpr Column kExpected[] = {
+        {"name", "TEXT", 0, 1}, {"kind", "INTEGER", 1, 0}, {"value", "", 1, 0}};
+
+    sqlite3_stmt* columns = Prepare("SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')");
+    size_t count = 0;
+    bool matches = true;
+    int code;
+    while ((code = sqlite3_step(columns)) == SQLITE_ROW) {
+      if (count < std::size(kExpected)) {
+        const Column& want = kExpected[count];
+        matches = matches && ColumnText(columns, 0) == want.name && ColumnText(columns, 1) == want.type &&
+                  sqlite3_column_int(columns, 2) == want.notNull &&
+                  sqlite3_column_int(columns, 3) == want.primaryKey;
+      }
+      ++count;
+    }
+    sqlite3_finalize(columns);
+    if (code != SQLITE_DONE) Fail(code);
+    if (count == 0) {
+      if (SingleText("SELECT count(*) FROM sqlite_schema") != "0")
+        throw UnreadableStore{"the file holds other tables but no preference table"};
+      return false;
+    }
+    if (!matches || count != std::size(kExpected))
+      throw UnreadableStore{"the preference table has an unexpected shape"};
+    return true;
+  }
+
+  static std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const unsigned char* text = sqlite3_column_text(statement, column);
+    return text ? std::string(reinterpret_cast<const char*>(text),
+                              static_cast<size_t>(sqlite3_column_bytes(statement, column)))
+                : std::string();
+  }
+
+  sqlite3_stmt* Prepare(const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    Check(sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr));
+    return statement;
+  }
+
+  void Exec(const char* sql) { Check(sqlite3_exec(db, sql, nullptr, nullptr, nullptr)); }
+
+  // The first column of the first row, as text (empty when there is no row).
+  std::string SingleText(const char* sql) {
+    sqlite3_stmt* statement = Prepare(sql);
+    int code = sqlite3_step(statement);
+    std::string result = code == SQLITE_ROW ? ColumnText(statement, 0) : std::string();
+    sqlite3_finalize(statement);
+    if (code != SQLITE_ROW && code != SQLITE_DONE) Fail(code);
+    return result;
+  }
+
+  void Close() {
+    for (sqlite3_stmt** statement : {&getText, &getInt, &hasKey, &setValue, &deleteKey, &deleteAll}) {
+      sqlite3_finalize(*statement);
+      *statement = nullptr;
+    }
+    sqlite3_close_v2(db);
+    db = nullptr;
+  }
+
+  // Renames the file and its journal companions to one free name, so they stay a pair that can be
+  // opened together later.
+  // A companion left behind would be replayed into the new store, so each one is moved, under its
+  // own name if the paired one is taken.
+  std::filesystem::path SetAside() {
+    DataFolder folder(Folder());
+    const std::string name = file.filename().string();
+    const std::string tag = "unreadable-" + LocalStamp();
+    const std::string aside = folder.MoveAside(name, tag);
+    for (const char* companion : {"-wal", "-shm"}) {
+      if (folder.Exists(name + companion) && !folder.RenameNoReplace(name + companion, aside + companion))
+        folder.MoveAside(name + companion, tag);
+    }
+    return folder.PathOf(aside);
+  }
+
+  std::filesystem::path Folder() const { return file.has_parent_path() ? file.parent_path() : "."; }
+
+  // Runs one prepared statement to completion and leaves it ready for the next call, also when the
+  // step fails.
+  void Run(sqlite3_stmt* statement) {
+    int code = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    if (code != SQLITE_DONE) Fail(code);
+  }
+};
+
+namespace {
+
+void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+  // The strings outlive the step, so SQLite need not copy them.
+  sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+}
+
+}  // namespace
+
+SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& file, DebugLog& log)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->file = file;
+  DataFolder folder(impl_->Folder());  // creates the folder when missing
+  try {
+    impl_->Open();
+    return;
+  } catch (const UnreadableStore& unreadable) {
+    impl_->Close();
+    std::filesystem::path aside = impl_->SetAside();
+    log.LogError("the preference store " + file.string() + " is unreadable (" + unreadable.reason +
+                 "); kept it as " + aside.string() + " and started a new one");
+  }
+  try {
+    impl_->Open();
+  } catch (const UnreadableStore& unreadable) {
+    throw StorageError("preference store " + file.string() + ": " + unreadable.reason);
+  }
+}
+
+SqlitePreferenceStore::~SqlitePreferenceStore() = default;
+
+std::string SqlitePreferenceStore::GetString(const std::string& key, const std::string& defaultValue) {
+  sqlite3_stmt* statement = impl_->getText;
+  BindText(statement, 1, key);
+  int code = sqlite3_step(statement);
+  if (code == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    std::string value =
+        text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, 0))) : std::string();
+    sqlite3_reset(statement);
+    return value;
+  }
+  sqlite3_reset(statement);
+  if (code != SQLITE_DONE) impl_->Fail(code);
+  return defaultValue;
+}
+
+int32_t SqlitePreferenceStore::GetInt(const std::string& key, int32_t defaultValue) {
+  sqlite3_stmt* statement = impl_->getInt;
+  BindText(statement, 1, key);
+  int code = sqlite3_step(statement);
+  int32_t value = code == SQLITE_ROW ? sqlite3_column_int(statement, 0) : defaultValue;
+  sqlite3_reset(statement);
+  if (code != SQLITE_ROW && code != SQLITE_DONE) impl_->Fail(code);
+  return value;
+}
+
+void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
+  sqlite3_stmt* statement = impl_->setValue;
+  BindText(statement, 1, key);
+  sqlite3_bind_int(statement, 2, kText);
+  BindText(statement, 3, value);
+  impl_->Run(statement);
+}
+
+void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
+  sqlite3_stmt* statement = impl_->setValue;
+  BindText(statement, 1, key);
+  sqlite3_bind_int(statement, 2, kInt);
+  sqlite3_bind_int(statement, 3, value);
+  impl_->Run(statement);
+}
+
+bool SqlitePreferenceStore::HasKey(const std::string& key) {
+  sqlite3_stmt* statement = impl_->hasKey;
+  BindText(statement, 1, key);
+  int code = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  if (code != SQLITE_ROW && code != SQLITE_DONE) impl_->Fail(code);
+  return code == SQLITE_ROW;
+}
+
+void SqlitePreferenceStore::DeleteKey(const std::string& key) {
+  BindText(impl_->deleteKey, 1, key);
+  impl_->Run(impl_->deleteKey);
+}
+
+void SqlitePreferenceStore::DeleteAll() { impl_->Run(impl_->deleteAll); }
+
+}  // namespace vornak::engine

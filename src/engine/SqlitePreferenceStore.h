@@ -1,0 +1,37 @@
+// The preference store on an SQLite file (WAL journal, synchronous NORMAL). Each Set is its own
+// committed transaction: a killed process loses nothing, a power loss at worst the last commits.
+// A file that is not a readable store is renamed aside and logged, then a new store is started.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/PreferenceStore.h"
+
+namespace vornak::engine {
+
+class DebugLog;
+
+class SqlitePreferenceStore final : public PreferenceStore {
+ public:
+  // Opens or creates the store; throws StorageError when it can be neither opened nor created.
+  SqlitePreferenceStore(const std::filesystem::path& file, DebugLog& log);
+  ~SqlitePreferenceStore() override;
+  SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
+  SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
+
+  std::string GetString(const std::string& key, const std::string& defaultValue) override;
+  int32_t GetInt(const std::string& key, int32_t defaultValue) override;
+  void SetString(const std::string& key, const std::string& value) override;
+  void SetInt(const std::string& key, int32_t value) override;
+  bool HasKey(const std::string& key) override;
+  void DeleteKey(const std::string& key) override;
+  void DeleteAll() override;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vornak::engine

@@ -1,0 +1,32 @@
+// A button with a list of click actions that callers can clear and add to.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/widgets/Element.h"
+
+namespace vornak::engine {
+
+class Button : public Element {
+ public:
+  using Element::Element;
+  bool Interactable() const { return interactable_; }
+  void SetInteractable(bool interactable) { interactable_ = interactable; }
+
+  void AddListener(std::function<void()> action) { actions_.push_back(std::move(action)); }
+  void RemoveAllListeners() { actions_.clear(); }
+  size_t ListenerCount() const { return actions_.size(); }
+  // What a tap does: nothing when not interactable.
+  void Click() {
+    if (!interactable_) return;
+    auto actions = actions_;  // an action may replace the list
+    for (auto& action : actions) action();
+  }
+
+ private:
+  bool interactable_ = true;
+  std::vector<std::function<void()>> actions_;
+};
+
+}  // namespace vornak::engine

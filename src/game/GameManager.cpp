@@ -1,0 +1,175 @@
+#include "game/GameManager.h"
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "engine/DataFolder.h"
+#include "engine/DateTime.h"
+#include "engine/DebugLog.h"
+#include "engine/FrameLoop.h"
+#include "engine/Input.h"
+#include "engine/LocalClock.h"
+#include "engine/MusicPlayer.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Rounding.h"
+#include "engine/StorageError.h"
+#include "progression/ExperienceController.h"
+#include "state/FormatError.h"
+#include "state/StatsController.h"
+#include "ui/MenuController.h"
+
+namespace vornak {
+
+GameManager::GameManager(Engine engine, StatsController& statsController,
+                         ExperienceController& experienceController)
+    : engine_(engine), statsController_(statsController), experienceController_(experienceController) {}
+
+void GameManager::Start() {
+  engine_.frameLoop.SetKeepAwake(true);
+  engine_.frameLoop.SetTargetFrameRate(60);
+  if (hooks_.checkServiceDependencies) hooks_.checkServiceDependencies();
+  engine_.scheduler.StartRoutine(waitThreeSeconds());
+  engine_.scheduler.StartRoutine(waitOneSecond());
+  OfflineRegeneration();
+  if (currentEnergy < maxEnergy) statsController_.AddEnergy(1);
+  RefreshStats();
+  regeneration_ = engine_.scheduler.InvokeRepeating(1.0, 1.0 / energyReg, [this] { RecoverEnergy(); });
+}
+
+void GameManager::Update() {
+  if (menuController_) {
+    if (engine_.input.GetBackKeyDown()) menuController_->BackPressed(false);
+    if (engine_.input.SwipedRight()) menuController_->BackPressed(true);
+  }
+  if (!engine_.music.IsPlaying()) PlayMusic();
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+  if (paused) {
+    RecordTime();
+  } else {
+    OfflineRegeneration();
+  }
+}
+
+void GameManager::OnApplicationQuit() { RecordTime(); }
+
+void GameManager::RecordTime() { statsController_.WriteText(LastTimeKey, engine_.clock.Now().Format()); }
+
+void GameManager::OfflineRegeneration() {
+  engine::DateTime now = engine_.clock.Now();
+  engine::DateTime last = now;
+  try {
+    if (auto stored = statsController_.ReadText(LastTimeKey)) {
+      if (auto parsed = engine::DateTime::Parse(*stored)) {
+        last = *parsed;
+      } else {
+        engine_.log.LogError("LastTime '" + *stored + "' is not a date and time; counting no time away");
+      }
+    }
+  } catch (const FormatError& error) {
+    engine_.log.LogError(std::string("LastTime cannot be read (") + error.what() + "); counting no time away");
+  }
+  double elapsed = engine::RoundHalfEven(now.SecondsSince(last));
+  if (elapsed < 1.0) return;
+  // A product past 32 bits (about 17 years away, or a clock set that far ahead) simply fills energy.
+  double energy = elapsed * energyReg;
+  int32_t amount = energy > std::numeric_limits<int32_t>::max() ? StatsController::maxEnergy
+                                                                 : static_cast<int32_t>(energy);
+  statsController_.AddEnergy(amount);
+}
+
+engine::Routine GameManager::waitOneSecond() {
+  co_await engine::WaitSeconds{1.0};
+  if (hooks_.loadInventories) hooks_.loadInventories();
+  if (hooks_.initSound) hooks_.initSound();
+  PlayMusic();
+}
+
+engine::Routine GameManager::waitThreeSeconds() {
+  co_await engine::WaitSeconds{3.0};
+  if (!statsController_.CheckTOS()) {
+    if (menuController_) menuController_->ShowTOSPopup();
+    statsController_.SetEnergy(StatsController::maxEnergy);
+  }
+  if (hooks_.checkDayRewards) hooks_.checkDayRewards();
+  co_await engine::WaitSeconds{1.0};
+  if (hooks_.signInGameServices) hooks_.signInGameServices(true);
+}
+
+void GameManager::RecoverEnergy() {
+  if (currentEnergy < maxEnergy) statsController_.AddEnergy(1);
+  RefreshStats();
+}
+
+void GameManager::RefreshStats() {
+  currentLevel = statsController_.GetLevel();
+  currentHp = statsController_.GetHp();
+  currentEnergy = statsController_.GetEnergy();
+  currentGold = statsController_.GetGold();
+  maxHp = statsController_.GetMaxHp();
+  maxEnergy = StatsController::maxEnergy;
+  if (menuController_) {
+    menuController_->UpdateBars(currentLevel, experienceController_.GetExperienceTowardsLevel(),
+                                experienceController_.GetNextLevelExperience(), currentHp, maxHp, currentEnergy,
+                                maxEnergy, energyReg, currentGold);
+  }
+}
+
+void GameManager::PlayMusic() {
+  if (audioClips_.empty()) return;
+  if (currentAudioId_ >= audioClips_.size()) currentAudioId_ = 0;
+  engine_.music.Play(audioClips_[currentAudioId_]);
+  currentAudioId_ = (currentAudioId_ + 1) % audioClips_.size();
+}
+
+void GameManager::AcceptTOS() {
+  statsController_.AcceptTOS(true);
+  if (menuController_) menuController_->HideTOSPopup();
+}
+
+void GameManager::ResetAll() {
+  engine_.store.DeleteAll();
+  for (const char* file : {InventoryFile, EquippedInventoryFile}) {
+    try {
+      engine_.dataFolder.Delete(file);
+    } catch (const engine::StorageError& error) {
+      engine_.log.LogError(std::string("reset could not delete ") + file + ": " + error.what());
+    }
+  }
+}
+
+void GameManager::ExitGame() { engine_.frameLoop.Quit(); }
+
+std::string GameManager::ChangeNumber(int64_t amount) {
+  struct Unit {
+    int64_t threshold;
+    int64_t divisor;
+    char suffix;
+  };
+  static constexpr Unit kUnits[] = {
+      {1'000'000'000'000'000, 10'000'000'000'000, 'P'},
+      {1'000'000'000'000, 10'000'000'000, 'T'},
+      {1'000'000'000, 10'000'000, 'G'},
+      {1'000'000, 10'000, 'M'},
+      {1'000, 10, 'K'},
+  };
+  for (const Unit& unit : kUnits) {
+    if (amount < unit.threshold) continue;
+    // Hundredths of the unit, cut (the amount is positive here, so division truncates downwards).
+    int64_t hundredths = amount / unit.divisor;
+    std::string text = std::to_string(hundredths / 100);
+    int64_t fraction = hundredths % 100;
+    if (fraction != 0) {
+      text += '.';
+      text += char('0' + fraction / 10);
+      if (fraction % 10 != 0) text += char('0' + fraction % 10);
+    }
+    text += unit.suffix;
+    return text;
+  }
+  return std::to_string(amount);
+}
+
+}  // namespace vornak

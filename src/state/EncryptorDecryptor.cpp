@@ -1,0 +1,64 @@
+#include "state/EncryptorDecryptor.h"
+
+#include <openssl/evp.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "engine/Base64.h"
+#include "engine/Utf.h"
+#include "state/CodecSecrets.h"
+#include "state/FormatError.h"
+
+namespace vornak {
+
+namespace {
+
+static_assert(sizeof(codec_secrets::kKey) == 17, "the scrambling key has 16 characters");
+static_assert(sizeof(codec_secrets::kStaticSalt) == 17, "the default salt has 16 characters");
+
+std::u16string XorWithKey(std::u16string units) {
+  for (size_t i = 0; i < units.size(); ++i) {
+    units[i] = char16_t(units[i] ^ char16_t(codec_secrets::kKey[i % 16]));
+  }
+  return units;
+}
+
+}  // namespace
+
+std::string EncryptorDecryptor::GetSha256Hash(std::string_view key, std::optional<std::string_view> salt) {
+  std::string joined;
+  joined.reserve(key.size() + 16);
+  joined.append(key);
+  joined.append(salt ? *salt : std::string_view(codec_secrets::kStaticSalt));
+
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(joined.data(), joined.size(), digest, &length, EVP_sha256(), nullptr) != 1 || length != 32) {
+    throw std::runtime_error("SHA-256 digest failed");
+  }
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out(64, '0');
+  for (unsigned int i = 0; i < 32; ++i) {
+    out[2 * i] = kHex[digest[i] >> 4];
+    out[2 * i + 1] = kHex[digest[i] & 15];
+  }
+  return out;
+}
+
+std::string EncryptorDecryptor::EncryptDecrypt(bool encrypt, std::string_view text,
+                                               std::optional<std::string_view> /*salt*/) {
+  if (encrypt) {
+    auto units = engine::Utf8ToUtf16(text);
+    // Game texts are always valid UTF-8; anything else is a caller's mistake.
+    if (!units) throw std::invalid_argument("text to scramble is not UTF-8");
+    return engine::Base64Encode(engine::Utf16ToUtf8(XorWithKey(std::move(*units))));
+  }
+  auto bytes = engine::Base64Decode(text);
+  if (!bytes) throw FormatError("stored text is not Base64");
+  auto units = engine::Utf8ToUtf16(*bytes);
+  if (!units) throw FormatError("stored text does not decode to UTF-8");
+  return engine::Utf16ToUtf8(XorWithKey(std::move(*units)));
+}
+
+}  // namespace vornak
