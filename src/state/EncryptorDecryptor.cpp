@@ -17,11 +17,10 @@ namespace {
 static_assert(sizeof(codec_secrets::kKey) == 17, "the scrambling key has 16 characters");
 static_assert(sizeof(codec_secrets::kStaticSalt) == 17, "the default salt has 16 characters");
 
-std::u16string XorWithKey(std::u16string units) {
-  for (size_t i = 0; i < units.size(); ++i) {
-    units[i] = char16_t(units[i] ^ char16_t(codec_secrets::kKey[i % 16]));
-  }
-  return units;
+std::string XorWithKeyToUtf8(std::u16string& units) {
+  size_t i = 0;
+  for (char16_t& unit : units) unit = char16_t(unit ^ char16_t(codec_secrets::kKey[i++ % 16]));
+  return engine::Utf16ToUtf8(units);
 }
 
 }  // namespace
@@ -52,13 +51,13 @@ std::string EncryptorDecryptor::EncryptDecrypt(bool encrypt, std::string_view te
     auto units = engine::Utf8ToUtf16(text);
     // Game texts are always valid UTF-8; anything else is a caller's mistake.
     if (!units) throw std::invalid_argument("text to scramble is not UTF-8");
-    return engine::Base64Encode(engine::Utf16ToUtf8(XorWithKey(std::move(*units))));
+    return engine::Base64Encode(XorWithKeyToUtf8(*units));
   }
   auto bytes = engine::Base64Decode(text);
   if (!bytes) throw FormatError("stored text is not Base64");
   auto units = engine::Utf8ToUtf16(*bytes);
   if (!units) throw FormatError("stored text does not decode to UTF-8");
-  return engine::Utf16ToUtf8(XorWithKey(std::move(*units)));
+  return XorWithKeyToUtf8(*units);
 }
 
 }  // namespace vornak
