@@ -10,6 +10,12 @@
 #include <stdexcept>
 
 #include "app/MainScene.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Dropdown.h"
+#include "engine/widgets/InputField.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/Toggle.h"
+#include "engine/widgets/TreeDump.h"
 #include "services/EventLogFile.h"
 
 namespace vornak {
@@ -47,6 +53,17 @@ double ParseSeconds(const std::string& text) {
 
 void ExpectArgs(const std::vector<std::string>& args, size_t count, const char* usage) {
   if (args.size() != count) throw CommandError(std::string("usage: ") + usage);
+}
+
+// The last drawn element under the point: what a player sees on top there.
+engine::Element* TopmostDrawnAt(engine::Element& element, engine::Vec2 point, const engine::Rect& canvas) {
+  if (!element.ActiveSelf()) return nullptr;
+  engine::Element* top = nullptr;
+  if (element.background && element.CanvasRect(canvas).Contains(point)) top = &element;
+  for (auto& child : element.Children()) {
+    if (engine::Element* found = TopmostDrawnAt(*child, point, canvas)) top = found;
+  }
+  return top;
 }
 
 }  // namespace
@@ -173,6 +190,53 @@ void Console::Register() {
     ExpectArgs(args, 1, "phrase NAME");
     out_ << scene_.localisation.Get(args[0]) << '\n';
   };
+  commands_["tap"] = [this](const auto& args) {
+    ExpectArgs(args, 1, "tap PATH");
+    Tap(args[0]);
+  };
+  commands_["back"] = [this](const auto& args) {
+    ExpectArgs(args, 0, "back");
+    if (scene_.frameLoop.Paused()) throw CommandError("the game is in the background");
+    scene_.input.PressBack();
+    scene_.Frame();  // the back key is read by the next frame
+  };
+  commands_["swipe"] = [this](const auto& args) {
+    ExpectArgs(args, 0, "swipe");
+    if (scene_.frameLoop.Paused()) throw CommandError("the game is in the background");
+    double now = scene_.scheduler.Time();
+    scene_.pointer.PointerDown({-350.0f, -200.0f}, now);
+    scene_.pointer.PointerMove({-100.0f, -200.0f}, now + 0.1);
+    scene_.pointer.PointerUp({150.0f, -200.0f}, now + 0.2);
+    scene_.Frame();  // the swipe is read by the next frame
+  };
+  commands_["type"] = [this](const auto& args) {
+    ExpectArgs(args, 2, "type PATH TEXT");
+    auto* input = dynamic_cast<engine::InputField*>(&Need(args[0]));
+    if (!input) throw CommandError("'" + args[0] + "' is not an input field");
+    if (!input->ActiveInHierarchy()) throw CommandError("'" + args[0] + "' is hidden");
+    input->SetText(args[1]);
+  };
+  commands_["text"] = [this](const auto& args) {
+    ExpectArgs(args, 1, "text PATH");
+    out_ << TextOf(Need(args[0]), args[0]) << '\n';
+  };
+  commands_["page"] = [this](const auto& args) {
+    ExpectArgs(args, 0, "page");
+    out_ << scene_.menuController.CurrentMenu() << '\n';
+  };
+  commands_["tree"] = [this](const auto& args) {
+    if (args.size() > 1) throw CommandError("usage: tree [PATH]");
+    out_ << engine::DumpTree(args.empty() ? scene_.root : Need(args[0]));
+  };
+  commands_["screenshot"] = [this](const auto& args) {
+    if (args.size() != 1 && args.size() != 3) throw CommandError("usage: screenshot FILE.png [WIDTH HEIGHT]");
+    engine::FrameRenderer* renderer = scene_.frameRenderer();
+    if (!renderer) throw CommandError("screenshots need the game built with its window");
+    int width = args.size() == 3 ? ParseInteger<int>(args[1]) : 720;
+    int height = args.size() == 3 ? ParseInteger<int>(args[2]) : 1440;
+    if (width < 16 || height < 16 || width > 4096 || height > 4096) throw CommandError("size out of range");
+    renderer->RenderToPng(scene_.root, args[0], width, height);
+  };
   commands_["lang"] = [this](const auto& args) {
     if (args.empty()) {
       out_ << scene_.localisation.GetCurrentLanguage() << '\n';
@@ -187,6 +251,75 @@ void Console::Register() {
     }
     scene_.localisation.SetCurrentLanguage(args[1]);
   };
+}
+
+engine::Element* Console::Resolve(const std::string& path) {
+  if (path.empty() || path == scene_.root.Name()) return &scene_.root;
+  for (const char* prefix : {"", "Pages/", "Overlays/", "Popups/"}) {
+    if (engine::Element* found = scene_.root.TryFind(prefix + path)) return found;
+  }
+  return nullptr;
+}
+
+engine::Element& Console::Need(const std::string& path) {
+  engine::Element* element = Resolve(path);
+  if (!element) throw CommandError("no element '" + path + "'");
+  return *element;
+}
+
+void Console::TapAt(engine::Element& target, engine::Vec2 point, const std::string& path) {
+  const engine::Rect& canvas = scene_.pointer.Canvas();
+  if (!canvas.Contains(point)) throw CommandError("'" + path + "' is off screen");
+  engine::Element* hit = scene_.pointer.HitTest(point);
+  if (hit != &target) {
+    engine::Element* cover = hit ? hit : TopmostDrawnAt(scene_.root, point, canvas);
+    throw CommandError("'" + path + "' is covered by '" + (cover ? cover->Path() : std::string("?")) + "'");
+  }
+  double now = scene_.scheduler.Time();
+  scene_.pointer.PointerDown(point, now);
+  scene_.pointer.PointerUp(point, now + 0.05);
+}
+
+void Console::Tap(const std::string& path) {
+  // Before the first frame nothing is on screen yet (the start page has not dropped in).
+  if (scene_.frameLoop.FrameCount() == 0) throw CommandError("the game has not started yet: wait first");
+  engine::Element* element = Resolve(path);
+  const engine::Rect& canvas = scene_.pointer.Canvas();
+  if (!element) {
+    // An open dropdown's option: "PATH/OPTION".
+    size_t slash = path.rfind('/');
+    auto* dropdown = slash == std::string::npos ? nullptr : dynamic_cast<engine::Dropdown*>(Resolve(path.substr(0, slash)));
+    if (!dropdown) throw CommandError("no element '" + path + "'");
+    if (!dropdown->Expanded()) throw CommandError("the dropdown '" + path.substr(0, slash) + "' is not open");
+    const auto& options = dropdown->Options();
+    auto option = std::find(options.begin(), options.end(), path.substr(slash + 1));
+    if (option == options.end()) throw CommandError("the dropdown has no option '" + path.substr(slash + 1) + "'");
+    engine::Rect caption = dropdown->CanvasRect(canvas);
+    float index = static_cast<float>(option - options.begin());
+    engine::Vec2 point{caption.x + caption.width / 2,
+                       caption.y - (index + 0.5f) * dropdown->optionHeight};
+    // The option list is drawn over everything, so the hit test of the tree does not apply.
+    double now = scene_.scheduler.Time();
+    scene_.pointer.PointerDown(point, now);
+    scene_.pointer.PointerUp(point, now + 0.05);
+    return;
+  }
+  if (!element->ActiveInHierarchy()) throw CommandError("'" + path + "' is hidden");
+  if (!element->Interactive()) throw CommandError("'" + path + "' cannot be tapped (" + element->Kind() + ")");
+  if (auto* button = dynamic_cast<engine::Button*>(element); button && !button->Interactable()) {
+    throw CommandError("'" + path + "' is not interactable");
+  }
+  engine::Rect rect = element->CanvasRect(canvas);
+  TapAt(*element, {rect.x + rect.width / 2, rect.y + rect.height / 2}, path);
+}
+
+std::string Console::TextOf(engine::Element& element, const std::string& path) {
+  if (auto* label = dynamic_cast<engine::Label*>(&element)) return label->Text();
+  if (auto* input = dynamic_cast<engine::InputField*>(&element)) return input->Text();
+  if (auto* dropdown = dynamic_cast<engine::Dropdown*>(&element)) return dropdown->CaptionText();
+  if (auto* toggle = dynamic_cast<engine::Toggle*>(&element)) return toggle->IsOn() ? "on" : "off";
+  if (auto* label = dynamic_cast<engine::Label*>(element.TryFind("Text"))) return label->Text();
+  throw CommandError("'" + path + "' has no text (" + element.Kind() + ")");
 }
 
 std::string Console::StatsJson() {

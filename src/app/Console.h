@@ -11,6 +11,10 @@
 namespace vornak {
 
 class MainScene;
+namespace engine {
+class Element;
+struct Vec2;
+}  // namespace engine
 
 class Console {
  public:
@@ -33,6 +37,12 @@ class Console {
   std::string StatsJson();
   std::string PopupJson();
   void SetStat(const std::string& key, const std::string& value);
+  // An element by its path from the scene root, or from a page, overlay or popup name.
+  engine::Element* Resolve(const std::string& path);
+  engine::Element& Need(const std::string& path);
+  void Tap(const std::string& path);
+  void TapAt(engine::Element& target, engine::Vec2 point, const std::string& path);
+  std::string TextOf(engine::Element& element, const std::string& path);
 
   MainScene& scene_;
   std::ostream& out_;

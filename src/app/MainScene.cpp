@@ -1,7 +1,11 @@
 #include "app/MainScene.h"
 
 #include <cmath>
+#include <fstream>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/DataError.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/SqlitePreferenceStore.h"
 
@@ -29,39 +33,156 @@ const std::filesystem::path& PrepareLog(engine::DebugLog& log, const MainSceneOp
   return options.saveDir;
 }
 
+void Progress(const MainSceneOptions& options, float share) {
+  if (options.onLoadProgress) options.onLoadProgress(share);
+}
+
+// The outside links live in data/links.json: {"target": "https://...", ...}.
+MenuController::Links LoadLinks(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw engine::DataError(file.string() + ": cannot be read");
+  nlohmann::json json;
+  try {
+    json = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::exception& error) {
+    throw engine::DataError(file.string() + ": " + error.what());
+  }
+  if (!json.is_object()) throw engine::DataError(file.string() + ": expected an object of links");
+  MenuController::Links links;
+  for (const auto& [target, url] : json.items()) {
+    if (!url.is_string() || url.get<std::string>().rfind("https://", 0) != 0) {
+      throw engine::DataError(file.string() + ": link '" + target + "' must be an https:// address");
+    }
+    links[target] = url.get<std::string>();
+  }
+  for (const char* needed :
+       {"game_playstore", "dev_playstore", "galvine", "discord", "terms_of_service", "privacy_policy"}) {
+    if (!links.count(needed)) throw engine::DataError(file.string() + ": link '" + needed + "' is missing");
+  }
+  return links;
+}
+
 }  // namespace
 
 MainScene::MainScene(const MainSceneOptions& options)
-    : dataFolder(PrepareLog(log, options)),
+    : options_(options),
+      musicPlayer_(options.musicPlayer ? options.musicPlayer : &silentMusic_),
+      dataFolder(PrepareLog(log, options)),
       clock(MakeClock(options)),
       frameLoop(scheduler, *clock),
       random(options.seed),
+      tweener(scheduler),
       store(MakeStore(options, dataFolder, log)),
       eventLog(dataFolder.Root() / EventLogFileName, *clock, log),
       localisation(*store, log),
-      layout(MainLayout::Build(root)),
+      layoutFile(engine::LayoutLoader::FromFile((options.dataDir / "scenes" / "MainScene.json").string())),
+      rootElement(layoutFile.BuildRoot()),
+      root(*rootElement),
+      layout(MainLayout::Find(root)),
+      pointer(root, input),
+      logoTypewriter(scheduler, *layout.logo, 12.0f),
+      infoTypewriter(scheduler, *layout.infoText, 90.0f),
       statsController(*store, analytics, localisation, gameServices),
       experienceController(statsController, analytics),
-      gameManager(GameManager::Engine{frameLoop, scheduler, *clock, *store, dataFolder, log, input, music},
+      gameManager(GameManager::Engine{frameLoop, scheduler, *clock, *store, dataFolder, log, input, *musicPlayer_},
                   statsController, experienceController),
-      menuController(layout.popups),
-      startMenu(gameManager, menuController, localisation, *layout.startPage, layout.startBars, nullptr, "start") {
+      menuController(layout.popups,
+                     MenuController::Overlays{layout.autoGUI, layout.bsMiniGame, layout.exitDialog, &logoTypewriter},
+                     tweener, input, analytics, gameServices),
+      settingsController(*store, *musicPlayer_, analytics),
+      settingsMenu(settingsController, *layout.pages.at("settings").element, *layout.soundToggle),
+      languageDropdown(localisation, *layout.languageDropdown),
+      cameraController(options.screenWidth, options.screenHeight),
+      infoController(statsController, experienceController, localisation, *layout.pages.at("info").element,
+                     infoTypewriter),
+      localisedTexts(localisation, root) {
+  Progress(options_, 0.2f);
   virtualClock_ = dynamic_cast<engine::VirtualClock*>(clock.get());
   analytics.AddSink(eventLog);
   analytics.AddSink(recordedEvents);
   localisation.Load(options.dataDir / "lang");
+  Progress(options_, 0.5f);
+  menuController.SetLinks(LoadLinks(options.dataDir / "links.json"));
 
+  for (const MainLayout::PageInfo& info : MainLayout::kPages) {
+    const MainLayout::Page& page = layout.pages.at(info.menu);
+    auto controller = std::make_unique<CurrentMenuController>(gameManager, menuController, localisation,
+                                                              *page.element, page.bars, page.back, info.backMenu);
+    menuController.AddPage(info.menu, *page.element, controller.get());
+    pageControllers[info.menu] = std::move(controller);
+  }
   statsController.Wire(menuController, *layout.healTypeGold, *layout.healTypeEnergy, *layout.healInput);
   experienceController.Wire(gameManager);
-  gameManager.Wire(menuController);
-  menuController.AddPage("start", *layout.startPage, &startMenu);
+  gameManager.Wire(menuController, localisation);
+  gameManager.SetHooks(GameManager::Hooks{
+      .loadInventories = {},
+      .initSound = [this] { settingsController.InitSound(); },
+      .signInGameServices = {},
+      .checkServiceDependencies = {},
+  });
+  menuController.SetHooks(MenuController::Hooks{
+      .stopAutoFight = {},
+      .refreshGameServicesButton = {},
+      .openUrl = options.openUrl,
+  });
+  WireActions();
+  localisedTexts.Apply();
+  Progress(options_, 0.8f);
 
-  // Hook order is the start-up order: the game manager first, pages after it.
+  // Hook order is the start-up order: the game manager first, pages after it, movement last.
   frameLoop.Add(gameManager);
   frameLoop.Add(statsController);
   frameLoop.Add(experienceController);
   frameLoop.Add(menuController);
-  frameLoop.Add(startMenu);
+  for (const MainLayout::PageInfo& info : MainLayout::kPages) frameLoop.Add(*pageControllers.at(info.menu));
+  frameLoop.Add(settingsController);
+  frameLoop.Add(settingsMenu);
+  frameLoop.Add(languageDropdown);
+  frameLoop.Add(cameraController);
+  frameLoop.Add(infoController);
+  frameLoop.Add(localisedTexts);
+  frameLoop.Add(tweener);
+  frameLoop.Add(logoTypewriter);
+  frameLoop.Add(infoTypewriter);
+  Progress(options_, 0.9f);
+}
+
+void MainScene::WireActions() {
+  auto button = [this](const std::string& path) -> engine::Button& { return root.Get<engine::Button>(path); };
+  auto go = [this](const char* menu) { return [this, menu] { menuController.GoToMenu(menu); }; };
+
+  const std::pair<const char*, const char*> startButtons[] = {
+      {"Monsters", "monsters"}, {"Quests", "quests"},   {"Equipment", "eq"},     {"Shop", "shop"},
+      {"Blacksmith", "blacksmith"}, {"Shaman", "shaman"}, {"Character", "info"}, {"Settings", "settings"},
+      {"Exit", "exit"}};
+  for (const auto& [name, menu] : startButtons) button(std::string("Pages/StartMenuGUI/Menu/") + name).AddListener(go(menu));
+
+  button("Overlays/ExitDialog/Yes").AddListener([this] { gameManager.ExitGame(); });
+  button("Overlays/ExitDialog/No").AddListener([this] { menuController.CancelExitDialog(); });
+  button("Popups/InfoPopup/Panel/Close").AddListener([this] { menuController.HideInfoPopup(); });
+  button("Popups/DialogPopup/Panel/Close").AddListener([this] { menuController.HideDialogPopup(); });
+  button("Popups/TOSPopup/Panel/Accept").AddListener([this] { gameManager.AcceptTOS(); });
+  button("Popups/TOSPopup/Panel/Terms").AddListener([this] { menuController.OpenTOS(); });
+  button("Popups/TOSPopup/Panel/Privacy").AddListener([this] { menuController.OpenPP(); });
+
+  const std::string settings = "Pages/SettingsGUI/Content/";
+  button(settings + "Discord").AddListener([this] { menuController.OpenDiscord(); });
+  button(settings + "RateGame").AddListener([this] { menuController.OpenAppInPlayStore(); });
+  button(settings + "MoreGames").AddListener([this] { menuController.OpenDevPlayStore(); });
+  button(settings + "OnlineGame").AddListener([this] { menuController.OpenGalvine(); });
+  button(settings + "Terms").AddListener([this] { menuController.OpenTOS(); });
+  button(settings + "Privacy").AddListener([this] { menuController.OpenPP(); });
+  // Wiping the save asks first, through the dialog: its button always carries the latest action.
+  button(settings + "Reset").AddListener([this] {
+    engine::Button& confirm = *layout.popups.DialogPopupBtn;
+    confirm.RemoveAllListeners();
+    confirm.AddListener([this] {
+      gameManager.ResetAll();
+      menuController.HideDialogPopup();
+      menuController.ShowInfoPopup(localisation.Get("RESET_DONE"));
+    });
+    menuController.ShowDialogPopup(localisation.Get("RESET_CONFIRM"), localisation.Get("YES"));
+  });
 }
 
 void MainScene::Load() {
@@ -78,6 +199,10 @@ void MainScene::Frame(double seconds) {
 void MainScene::Run(double seconds) {
   auto frames = static_cast<long long>(std::llround(seconds / engine::FrameLoop::kFrameSeconds));
   for (long long i = 0; i < frames && !frameLoop.HasQuit(); ++i) Frame();
+}
+
+bool MainScene::NeedsFrames() const {
+  return tweener.NeedsFrames() || logoTypewriter.Typing() || infoTypewriter.Typing();
 }
 
 }  // namespace vornak

@@ -1,23 +1,32 @@
-// The composition root: builds the engine pieces, the services and every game component once, wires
-// their references, and drives frames. The window and the console run the same scene.
+// The composition root: builds the engine pieces, the services, the page tree from its layout and
+// every game component once, wires their references and actions, and drives frames. The window
+// and the console run the same scene.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
+#include "activities/InfoController.h"
 #include "engine/DataFolder.h"
 #include "engine/DateTime.h"
 #include "engine/DebugLog.h"
 #include "engine/FrameLoop.h"
+#include "engine/FrameRenderer.h"
 #include "engine/Input.h"
 #include "engine/LocalClock.h"
 #include "engine/MusicPlayer.h"
+#include "engine/PointerRouter.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Scheduler.h"
+#include "engine/Tweener.h"
 #include "engine/widgets/Element.h"
+#include "engine/widgets/LayoutLoader.h"
+#include "engine/widgets/Typewriter.h"
 #include "game/GameManager.h"
 #include "online/GameServicesClient.h"
 #include "progression/ExperienceController.h"
@@ -26,9 +35,14 @@
 #include "services/Localisation.h"
 #include "services/RecordingAnalytics.h"
 #include "state/StatsController.h"
+#include "ui/CameraController.h"
 #include "ui/CurrentMenuController.h"
+#include "ui/LanguageDropdown.h"
+#include "ui/LocalisedTexts.h"
 #include "ui/MainLayout.h"
 #include "ui/MenuController.h"
+#include "ui/SettingsController.h"
+#include "ui/SettingsMenu.h"
 
 namespace vornak {
 
@@ -41,9 +55,24 @@ struct MainSceneOptions {
   // Unit tests: keep the preference store in memory instead of the save folder's file.
   bool memoryStore = false;
   bool echoLogToStderr = true;
+  // The screen in pixels (the window's, or the canvas's own size headless).
+  int screenWidth = 1080;
+  int screenHeight = 2160;
+  // The window's own pieces; without them music is silent and screenshots are not available.
+  engine::MusicPlayer* musicPlayer = nullptr;
+  engine::FrameRenderer* frameRenderer = nullptr;
+  // Opens an outside link with the desktop's opener; without it links are only logged.
+  std::function<void(const std::string& url)> openUrl;
+  // Told how far building the scene has come (0 to 0.9), for the loading bar; any thread.
+  std::function<void(float)> onLoadProgress;
 };
 
 class MainScene {
+  // Declared first: the members below are built from them.
+  MainSceneOptions options_;
+  engine::SilentMusicPlayer silentMusic_;
+  engine::MusicPlayer* musicPlayer_;
+
  public:
   static constexpr const char* PreferencesFile = "preferences.db";
   static constexpr const char* DebugLogFile = "debug.log";
@@ -53,14 +82,21 @@ class MainScene {
   MainScene(const MainScene&) = delete;
   MainScene& operator=(const MainScene&) = delete;
 
-  // Awake on every component; the first frame starts them.
+  // Awake on every component and the pages shown at load announced; the first frame starts them.
   void Load();
   // One frame, then the frame's input is cleared.
   void Frame(double seconds = engine::FrameLoop::kFrameSeconds);
   // Whole frames of 1/60 s for this much game time.
   void Run(double seconds);
+  // Something moves on screen (a slide, typing): the window should keep drawing frames.
+  bool NeedsFrames() const;
 
   engine::VirtualClock* virtualClock() { return virtualClock_; }
+  engine::MusicPlayer& musicPlayer() { return *musicPlayer_; }
+  // The headless player, when the options bring none (tests inspect it).
+  engine::SilentMusicPlayer& music = silentMusic_;
+  engine::FrameRenderer* frameRenderer() { return options_.frameRenderer; }
+  const MainSceneOptions& options() const { return options_; }
 
   // Engine.
   engine::DebugLog log;
@@ -70,7 +106,7 @@ class MainScene {
   engine::FrameLoop frameLoop;
   engine::Random random;
   engine::Input input;
-  engine::SilentMusicPlayer music;
+  engine::Tweener tweener;
   std::unique_ptr<engine::PreferenceStore> store;
 
   // Services.
@@ -81,17 +117,29 @@ class MainScene {
   OfflineGameServicesClient gameServices;
 
   // Pages and popups.
-  engine::Element root{"MainScene"};
+  engine::LayoutLoader layoutFile;
+  std::unique_ptr<engine::Element> rootElement;
+  engine::Element& root;
   MainLayout layout;
+  engine::PointerRouter pointer;
+  engine::Typewriter logoTypewriter;
+  engine::Typewriter infoTypewriter;
 
   // Game components.
   StatsController statsController;
   ExperienceController experienceController;
   GameManager gameManager;
   MenuController menuController;
-  CurrentMenuController startMenu;
+  SettingsController settingsController;
+  SettingsMenu settingsMenu;
+  LanguageDropdown languageDropdown;
+  CameraController cameraController;
+  InfoController infoController;
+  LocalisedTexts localisedTexts;
+  std::map<std::string, std::unique_ptr<CurrentMenuController>> pageControllers;
 
  private:
+  void WireActions();
   engine::VirtualClock* virtualClock_ = nullptr;
 };
 

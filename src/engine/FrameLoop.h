@@ -20,9 +20,11 @@ class FrameLoop {
   // Registration order is the order of every hook. Every component is added before Load; adding
   // one later throws std::logic_error, since it would miss its Awake.
   void Add(Component& component);
-  // Calls Awake on every component once.
+  // Calls Awake on every component once (a second Load throws std::logic_error).
   void Load();
-  // One frame of `seconds` game time; does nothing while paused or after quit.
+  // One frame of `seconds` game time; does nothing while paused or after quit. A hook that pauses
+  // or quits ends the frame there: the clocks do not move and no timed work runs. Throws
+  // std::logic_error before Load.
   void Step(double seconds = kFrameSeconds);
   // Runs frames of 1/60 s for `seconds` of game time (rounded to whole frames).
   void Run(double seconds);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -38,6 +39,14 @@ class Scheduler {
 
   // Moves game time forward by one frame and runs everything that has come due.
   void Advance(double frameSeconds);
+
+  // Game time of the earliest pending call or routine (now, when a routine waits for the next
+  // frame); nullopt when nothing is pending. A window sleeps until then.
+  std::optional<double> NextDueTime() const {
+    if (!nextFrame_.empty()) return time_;
+    if (queue_.empty()) return std::nullopt;
+    return queue_.begin()->first.first;
+  }
 
   // For Routine's awaiter.
   void ScheduleResume(Routine::Handle routine, double delaySeconds);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 #include "engine/DataFolder.h"
 #include "engine/DebugLog.h"
@@ -16,6 +18,7 @@ namespace vornak::engine {
 
 namespace {
 
+// Values of the kind column; the two read queries spell them out in their text.
 constexpr int kText = 0;
 constexpr int kInt = 1;
 constexpr int kBusyTimeoutMs = 5000;
@@ -50,10 +53,9 @@ struct SqlitePreferenceStore::Impl {
   sqlite3_stmt* setValue = nullptr;
   sqlite3_stmt* deleteKey = nullptr;
   sqlite3_stmt* deleteAll = nullptr;
+  bool opening = false;  // format errors mean "set the file aside" only while opening
 
   ~Impl() { Close(); }
-
-  bool opening = false;
 
   [[noreturn]] void Fail(int code) const {
     std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
@@ -186,10 +188,9 @@ struct SqlitePreferenceStore::Impl {
     db = nullptr;
   }
 
-  // Renames the file and its journal companions to one free name, so they stay a pair that can be
-  // opened together later.
-  // A companion left behind would be replayed into the new store, so each one is moved, under its
-  // own name if the paired one is taken.
+  // Renames the file and its journal companions to one free name, so they stay a set that can be
+  // opened together later. A companion left behind would be replayed into the new store, so each
+  // one is moved, under a name of its own if the paired one is taken.
   std::filesystem::path SetAside() {
     DataFolder folder(Folder());
     const std::string name = file.filename().string();

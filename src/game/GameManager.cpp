@@ -15,6 +15,7 @@
 #include "engine/Rounding.h"
 #include "engine/StorageError.h"
 #include "progression/ExperienceController.h"
+#include "services/Localisation.h"
 #include "state/FormatError.h"
 #include "state/StatsController.h"
 #include "ui/MenuController.h"
@@ -93,9 +94,57 @@ engine::Routine GameManager::waitThreeSeconds() {
     if (menuController_) menuController_->ShowTOSPopup();
     statsController_.SetEnergy(StatsController::maxEnergy);
   }
-  if (hooks_.checkDayRewards) hooks_.checkDayRewards();
+  CheckDayRewards();
   co_await engine::WaitSeconds{1.0};
   if (hooks_.signInGameServices) hooks_.signInGameServices(true);
+}
+
+void GameManager::CheckDayRewards() {
+  engine::DateTime now = engine_.clock.Now();
+  // Unreadable entries count as absent: a broken day stamp must not cost the player the start-up.
+  int32_t streak = 0;
+  std::optional<engine::DateTime> lastDay;
+  try {
+    if (auto stored = statsController_.ReadText(LastDayStreakKey)) {
+      try {
+        streak = std::stoi(*stored);
+      } catch (const std::exception&) {
+        engine_.log.LogError("LastDayStreak '" + *stored + "' is not a number; counting it as absent");
+      }
+    }
+  } catch (const FormatError& error) {
+    engine_.log.LogError(std::string("LastDayStreak cannot be read (") + error.what() + ")");
+  }
+  try {
+    if (auto stored = statsController_.ReadText(LastDayKey)) {
+      lastDay = engine::DateTime::Parse(*stored);
+      if (!lastDay) engine_.log.LogError("LastDay '" + *stored + "' is not a day stamp; counting it as absent");
+    }
+  } catch (const FormatError& error) {
+    engine_.log.LogError(std::string("LastDay cannot be read (") + error.what() + ")");
+  }
+  if (!lastDay) {
+    statsController_.WriteText(LastDayKey, now.FormatDay());
+    lastDay = now;
+  }
+  auto days = static_cast<int32_t>(std::floor(now.SecondsSince(*lastDay) / 86400.0));
+  if (days == 0) return;
+  statsController_.WriteText(LastDayKey, now.FormatDay());
+  if (days != 1) {
+    statsController_.WriteText(LastDayStreakKey, "0");
+    return;
+  }
+  streak += 1;
+  statsController_.WriteText(LastDayStreakKey, std::to_string(streak));
+  int32_t level = statsController_.GetLevel();
+  int64_t next = experienceController_.GetNextLevelExperience();
+  auto experience = static_cast<int64_t>(engine::RoundHalfEven(static_cast<float>(next / 2)));
+  int64_t gold = int64_t{level} * 100000;
+  experienceController_.GiveExperiencePoints(experience);
+  statsController_.AddGold(gold);
+  if (menuController_ && localisation_) {
+    menuController_->ShowInfoPopup(localisation_->Format("DAILY_REWARD", {int64_t{streak}, gold, experience}));
+  }
 }
 
 void GameManager::RecoverEnergy() {

@@ -24,6 +24,7 @@ class MusicPlayer;
 class PreferenceStore;
 }  // namespace engine
 class ExperienceController;
+class Localisation;
 class MenuController;
 class StatsController;
 
@@ -33,7 +34,6 @@ class GameManager : public engine::Component {
   struct Hooks {
     std::function<void()> loadInventories;            // both inventory files
     std::function<void()> initSound;                  // the stored sound setting
-    std::function<void()> checkDayRewards;            // the daily reward
     std::function<void(bool silent)> signInGameServices;
     std::function<void()> checkServiceDependencies;   // answers later, on a worker thread
   };
@@ -52,9 +52,14 @@ class GameManager : public engine::Component {
   static constexpr const char* InventoryFile = "/Inventory.dat";
   static constexpr const char* EquippedInventoryFile = "/InventoryEquipped.dat";
   static constexpr const char* LastTimeKey = "LastTime";
+  static constexpr const char* LastDayKey = "LastDay";
+  static constexpr const char* LastDayStreakKey = "LastDayStreak";
 
   GameManager(Engine engine, StatsController& statsController, ExperienceController& experienceController);
-  void Wire(MenuController& menuController) { menuController_ = &menuController; }
+  void Wire(MenuController& menuController, Localisation& localisation) {
+    menuController_ = &menuController;
+    localisation_ = &localisation;
+  }
   void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
   void SetAudioClips(std::vector<std::string> clips) { audioClips_ = std::move(clips); }
 
@@ -84,6 +89,7 @@ class GameManager : public engine::Component {
 
  private:
   void OfflineRegeneration();
+  void CheckDayRewards();
   void RecordTime();
   engine::Routine waitOneSecond();
   engine::Routine waitThreeSeconds();
@@ -92,6 +98,7 @@ class GameManager : public engine::Component {
   StatsController& statsController_;
   ExperienceController& experienceController_;
   MenuController* menuController_ = nullptr;
+  Localisation* localisation_ = nullptr;
   Hooks hooks_;
   std::vector<std::string> audioClips_;
   size_t currentAudioId_ = 0;

@@ -135,6 +135,8 @@ std::string Localisation::GetCurrentLanguage() const {
 
 void Localisation::SetCurrentLanguage(std::string_view name) {
   store_.SetString(languageEntry_, EncryptorDecryptor::EncryptDecrypt(true, name));
+  auto handlers = onLanguageChanged;  // a handler may add handlers
+  for (auto& handler : handlers) handler();
 }
 
 bool Localisation::HasLanguage(std::string_view name) const { return tables_.contains(name); }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -46,6 +47,9 @@ class Localisation {
 
   bool HasLanguage(std::string_view name) const;
   const std::map<std::string, std::string>* Table(std::string_view language) const;
+
+  // Called after every change of the current language, so shown texts are redrawn at once.
+  std::vector<std::function<void()>> onLanguageChanged;
 
  private:
   std::string FormatOrKeep(std::string_view text, const std::vector<Argument>& args,

@@ -1,50 +1,74 @@
 #include "ui/MainLayout.h"
 
+#include "engine/DataError.h"
+
 namespace vornak {
+
+const MainLayout::PageInfo MainLayout::kPages[10] = {
+    {"start", "Pages/StartMenuGUI", "start"},      {"monsters", "Pages/MonstersGUI", "start"},
+    {"fight", "Pages/FightGUI", "monsters"},       {"quests", "Pages/QuestsGUI", "start"},
+    {"eq", "Pages/EQGUI", "start"},                {"shop", "Pages/ShopGUI", "start"},
+    {"blacksmith", "Pages/BlacksmithGUI", "start"}, {"settings", "Pages/SettingsGUI", "start"},
+    {"shaman", "Pages/ShamanGUI", "back"},         {"info", "Pages/InfoGUI", "start"},
+};
 
 namespace {
 
-CurrentMenuController::Bars AddStatusBlock(engine::Element& page) {
-  auto& block = page.Add<engine::Element>("Status");
+template <typename T>
+T* Need(engine::Element& root, const std::string& path) {
+  engine::Element* element = root.TryFind(path);
+  auto* typed = dynamic_cast<T*>(element);
+  if (!typed) {
+    throw engine::DataError("scenes/MainScene.json: the game needs " + std::string(element ? "a different kind at '" : "an element '") +
+                            path + "'");
+  }
+  return typed;
+}
+
+CurrentMenuController::Bars FindBars(engine::Element& root, const std::string& status) {
   CurrentMenuController::Bars bars;
-  bars.levelText = &block.Add<engine::Label>("LevelText");
-  bars.levelSlider = &block.Add<engine::Slider>("LevelSlider");
-  bars.hpText = &block.Add<engine::Label>("HpText");
-  bars.hpSlider = &block.Add<engine::Slider>("HpSlider");
-  bars.energyText = &block.Add<engine::Label>("EnergyText");
-  bars.energySlider = &block.Add<engine::Slider>("EnergySlider");
-  bars.goldText = &block.Add<engine::Label>("GoldText");
+  bars.levelText = Need<engine::Label>(root, status + "/LevelText");
+  bars.levelSlider = Need<engine::Slider>(root, status + "/LevelSlider");
+  bars.hpText = Need<engine::Label>(root, status + "/HpText");
+  bars.hpSlider = Need<engine::Slider>(root, status + "/HpSlider");
+  bars.energyText = Need<engine::Label>(root, status + "/EnergyText");
+  bars.energySlider = Need<engine::Slider>(root, status + "/EnergySlider");
+  bars.goldText = Need<engine::Label>(root, status + "/GoldText");
   return bars;
 }
 
 }  // namespace
 
-MainLayout MainLayout::Build(engine::Element& root) {
+MainLayout MainLayout::Find(engine::Element& root) {
   MainLayout layout;
-  auto& pages = root.Add<engine::Element>("Pages");
-  layout.startPage = &pages.Add<engine::Element>("StartMenuGUI");
-  layout.startBars = AddStatusBlock(*layout.startPage);
-
-  layout.autoPage = &pages.Add<engine::Element>("AutoGUI");
-  layout.healTypeGold = &layout.autoPage->Add<engine::Element>("HealTypeGold");
-  layout.healTypeEnergy = &layout.autoPage->Add<engine::Element>("HealTypeEnergy");
-  layout.healInput = &layout.autoPage->Add<engine::InputField>("HealInput");
-  layout.autoPage->SetActive(false);
-
-  auto& popups = root.Add<engine::Element>("Popups");
-  auto& info = popups.Add<engine::Element>("InfoPopup");
-  layout.popups.InfoPopup = &info;
-  layout.popups.InfoPopupText = &info.Add<engine::Label>("Text");
-  auto& dialog = popups.Add<engine::Element>("DialogPopup");
-  layout.popups.DialogPopup = &dialog;
-  layout.popups.DialogPopupText = &dialog.Add<engine::Label>("Text");
-  layout.popups.DialogPopupBtn = &dialog.Add<engine::Button>("Button");
-  layout.popups.DialogPopupBtnText = &layout.popups.DialogPopupBtn->Add<engine::Label>("Text");
-  auto& status = popups.Add<engine::Element>("BlacksmithStatus");
-  layout.popups.blacksmithStatus = &status;
-  layout.popups.blacksmithStatusText = &status.Add<engine::Label>("Text");
-  layout.popups.TOSPopup = &popups.Add<engine::Element>("TOSPopup");
-  for (auto& popup : popups.Children()) popup->SetActive(false);
+  for (const PageInfo& info : kPages) {
+    Page page;
+    page.element = Need<engine::Element>(root, info.path);
+    std::string start = info.path;
+    bool isStart = std::string(info.menu) == "start";
+    page.bars = FindBars(root, start + (isStart ? "/Status" : "/Header/Status"));
+    if (!isStart) page.back = Need<engine::Button>(root, start + "/Back");
+    layout.pages[info.menu] = page;
+  }
+  layout.logo = Need<engine::Label>(root, "Pages/StartMenuGUI/Logo");
+  layout.infoText = Need<engine::Label>(root, "Pages/InfoGUI/Content/Panel/InfoText");
+  layout.soundToggle = Need<engine::Toggle>(root, "Pages/SettingsGUI/Content/SoundRow/SoundToggle");
+  layout.languageDropdown = Need<engine::Dropdown>(root, "Pages/SettingsGUI/Content/LanguageRow/LanguageDropdown");
+  layout.autoGUI = Need<engine::Element>(root, "Overlays/AutoGUI");
+  layout.healTypeGold = Need<engine::Element>(root, "Overlays/AutoGUI/HealTypeGold");
+  layout.healTypeEnergy = Need<engine::Element>(root, "Overlays/AutoGUI/HealTypeEnergy");
+  layout.healInput = Need<engine::InputField>(root, "Overlays/AutoGUI/HealInput");
+  layout.bsMiniGame = Need<engine::Element>(root, "Overlays/BSMiniGame");
+  layout.exitDialog = Need<engine::Element>(root, "Overlays/ExitDialog");
+  layout.popups.InfoPopup = Need<engine::Element>(root, "Popups/InfoPopup");
+  layout.popups.InfoPopupText = Need<engine::Label>(root, "Popups/InfoPopup/Panel/Text");
+  layout.popups.DialogPopup = Need<engine::Element>(root, "Popups/DialogPopup");
+  layout.popups.DialogPopupText = Need<engine::Label>(root, "Popups/DialogPopup/Panel/Text");
+  layout.popups.DialogPopupBtn = Need<engine::Button>(root, "Popups/DialogPopup/Panel/Button");
+  layout.popups.DialogPopupBtnText = Need<engine::Label>(root, "Popups/DialogPopup/Panel/Button/Text");
+  layout.popups.blacksmithStatus = Need<engine::Element>(root, "Popups/BlacksmithStatus");
+  layout.popups.blacksmithStatusText = Need<engine::Label>(root, "Popups/BlacksmithStatus/Text");
+  layout.popups.TOSPopup = Need<engine::Element>(root, "Popups/TOSPopup");
   return layout;
 }
 

@@ -2,42 +2,168 @@
 
 #include <stdexcept>
 
+#include "engine/Input.h"
+#include "engine/Tweener.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
+#include "engine/widgets/Typewriter.h"
+#include "online/GPGSIds.h"
+#include "online/GameServicesClient.h"
+#include "services/Analytics.h"
 #include "ui/CurrentMenuController.h"
 
 namespace vornak {
+
+using engine::Ease;
+
+MenuController::MenuController(Popups popups, Overlays overlays, engine::Tweener& tweener, engine::Input& input,
+                               Analytics& analytics, GameServicesClient& gameServices)
+    : popups_(popups),
+      overlays_(overlays),
+      tweener_(tweener),
+      input_(input),
+      analytics_(analytics),
+      gameServices_(&gameServices) {}
 
 void MenuController::AddPage(const std::string& name, engine::Element& page, CurrentMenuController* controller) {
   pages_[name] = Page{&page, controller};
 }
 
-void MenuController::Awake() { currentMenu_ = "start"; }
+engine::Element* MenuController::PageElement(const std::string& name) const {
+  auto page = pages_.find(name);
+  return page == pages_.end() ? nullptr : page->second.element;
+}
 
-void MenuController::GoToMenu(const std::string& menu, bool /*back*/, bool /*quick*/) {
-  std::string target = menu == "back" ? lastMenu_ : menu;
-  auto next = pages_.find(target);
-  if (next == pages_.end()) throw std::invalid_argument("no page named '" + menu + "'");
-  if (target == currentMenu_) return;
-  auto current = pages_.find(currentMenu_);
-  lastMenu_ = currentMenu_;
+void MenuController::Awake() {
+  currentMenu_ = "start";
+  toDisable_ = "start";
+  lastMenu_ = "start";
+}
+
+void MenuController::Start() {
+  currentMenu_ = "start";
+  engine::Element* start = PageElement("start");
+  if (!start) return;
+  if (overlays_.Logo) overlays_.Logo->SetText("");
+  start->anchoredPosition = {0.0f, kAboveScreenY};
+  start->SetActive(true);
+  tweener_.MoveY(*start, 0.0f, menuAnimationTime, Ease::OutBack, 0.3f, [this] {
+    if (overlays_.Logo) overlays_.Logo->SetText("Vornak");
+  });
+}
+
+void MenuController::GoToMenu(const std::string& menu, bool back, bool quick) {
+  if (animating) return;
+  if (menu == "exit") {
+    ShowExitDialog();
+    return;
+  }
+  if (menu != "back" && !pages_.count(menu)) return;
+  // Sliding a page out and in at once would leave it hidden; the current page is already there.
+  std::string requested = menu == "back" ? (toDisable_ == "fight" ? "monsters" : toDisable_) : menu;
+  if (requested == currentMenu_) return;
+  animating = true;
+
+  float duration = quick ? 0.0f : menuAnimationTime;
+  float outX = back ? kOffScreenX : -kOffScreenX;
+  float inX = -outX;
+
+  std::string target = menu;
+  if (menu == "back") {
+    lastMenu_ = toDisable_ == "fight" ? "monsters" : toDisable_;
+    target = lastMenu_;
+  }
+  if (menu == "fight") animating = false;  // a fight must never hold up the next request
+
+  Page& oldPage = pages_.at(currentMenu_);
+  Page& newPage = pages_.at(target);
+  toDisable_ = currentMenu_;
+  std::string leaving = toDisable_;
+  bool liftSwipeAfterOut = target == "start";
+  bool liftSwipeAfterIn = target == "eq";
+
   currentMenu_ = target;
-  next->second.element->SetActive(true);
-  if (current != pages_.end()) current->second.element->SetActive(false);
+  tweener_.MoveX(*oldPage.element, outX, duration, Ease::OutBack, 0.0f, [this, leaving, liftSwipeAfterOut] {
+    // The page may have been brought back meanwhile ("fight" lets the next request run at once).
+    if (leaving != currentMenu_) pages_.at(leaving).element->SetActive(false);
+    animating = false;
+    if (liftSwipeAfterOut) input_.ArmSwipe();
+  });
+
+  newPage.element->anchoredPosition = {inX, 0.0f};
+  newPage.element->SetActive(true);
+  tweener_.MoveX(*newPage.element, 0.0f, duration, Ease::OutBack, 0.0f, [this, liftSwipeAfterIn] {
+    if (liftSwipeAfterIn) input_.ArmSwipe();
+  });
+
+  if (target == "settings" && hooks_.refreshGameServicesButton) hooks_.refreshGameServicesButton();
 }
 
-void MenuController::BackPressed(bool /*swipe*/) {
-  if (popups_.InfoPopup && popups_.InfoPopup->ActiveSelf()) {
-    HideInfoPopup();
-    return;
-  }
-  if (popups_.DialogPopup && popups_.DialogPopup->ActiveSelf()) {
-    HideDialogPopup();
-    return;
-  }
-  auto current = pages_.find(currentMenu_);
-  if (current != pages_.end() && current->second.controller) current->second.controller->Back();
+void MenuController::ShowExitDialog() {
+  if (animating || !overlays_.ExitDialog) return;
+  animating = true;
+  tweener_.MoveX(*pages_.at(currentMenu_).element, kOffScreenX, menuAnimationTime, Ease::OutBack, 0.0f,
+                 [this] { animating = false; });
+  overlays_.ExitDialog->anchoredPosition = {-kOffScreenX, 0.0f};
+  overlays_.ExitDialog->SetActive(true);
+  tweener_.MoveX(*overlays_.ExitDialog, 0.0f, menuAnimationTime, Ease::OutBack);
 }
+
+void MenuController::CancelExitDialog() {
+  if (animating || !overlays_.ExitDialog) return;
+  animating = true;
+  tweener_.MoveX(*pages_.at(currentMenu_).element, 0.0f, menuAnimationTime, Ease::OutBack, 0.0f, [this] {
+    overlays_.ExitDialog->SetActive(false);
+    animating = false;
+  });
+  tweener_.MoveX(*overlays_.ExitDialog, -kOffScreenX, menuAnimationTime, Ease::OutBack);
+}
+
+void MenuController::BackPressed(bool swipe) {
+  auto visible = [](engine::Element* element) { return element && element->ActiveInHierarchy(); };
+  if (!swipe) {
+    if (visible(overlays_.BSMiniGame)) return;
+    if (visible(overlays_.AutoGUI)) {
+      if (hooks_.stopAutoFight) hooks_.stopAutoFight();
+      return;
+    }
+    if (visible(popups_.InfoPopup)) {
+      HideInfoPopup();
+      return;
+    }
+    if (visible(popups_.DialogPopup)) {
+      HideDialogPopup();
+      return;
+    }
+  }
+  if (visible(overlays_.ExitDialog)) {
+    if (!swipe) CancelExitDialog();
+    return;
+  }
+  if (currentMenu_ == "start") {
+    if (!swipe) ShowExitDialog();
+    return;
+  }
+  Page& page = pages_.at(currentMenu_);
+  if (page.controller) GoToMenu(page.controller->BackMenu(), true, false);
+}
+
+void MenuController::OpenLink(const char* target) {
+  analytics_.LogEvent("open_url", {{"target", std::string(target)}});
+  auto link = links_.find(target);
+  if (link == links_.end()) return;
+  if (hooks_.openUrl) hooks_.openUrl(link->second);
+}
+
+void MenuController::OpenAppInPlayStore() { OpenLink("game_playstore"); }
+void MenuController::OpenDevPlayStore() { OpenLink("dev_playstore"); }
+void MenuController::OpenGalvine() {
+  gameServices_->ReportProgress(GPGSIds::achievement_online_version, 100.0);
+  OpenLink("galvine");
+}
+void MenuController::OpenDiscord() { OpenLink("discord"); }
+void MenuController::OpenTOS() { OpenLink("terms_of_service"); }
+void MenuController::OpenPP() { OpenLink("privacy_policy"); }
 
 void MenuController::UpdateBars(int32_t level, int64_t levelCur, int64_t levelMax, int64_t hpCur, int64_t hpMax,
                                 int32_t energyCur, int32_t energyMax, int32_t energyReg, int64_t gold) {

@@ -1,5 +1,6 @@
-// The pages and the popups above them: which page is current, the status block of the current
-// page, and the information, dialog, blacksmith-status and terms popups.
+// The pages and the popups above them: one page is current; going to another slides the old one
+// out sideways while the new one slides in. Also the opening animation with the typed title, the
+// exit dialog, the back key and back swipe, the outside links, and the four popups.
 #pragma once
 
 #include <cstdint>
@@ -14,9 +15,14 @@ namespace vornak {
 namespace engine {
 class Button;
 class Element;
+class Input;
 class Label;
+class Tweener;
+class Typewriter;
 }  // namespace engine
+class Analytics;
 class CurrentMenuController;
+class GameServicesClient;
 
 class MenuController : public engine::Component {
  public:
@@ -32,17 +38,51 @@ class MenuController : public engine::Component {
     engine::Element* TOSPopup = nullptr;
   };
 
-  explicit MenuController(Popups popups) : popups_(popups) {}
+  // Overlays the back key looks at, and the start page's title.
+  struct Overlays {
+    engine::Element* AutoGUI = nullptr;
+    engine::Element* BSMiniGame = nullptr;
+    engine::Element* ExitDialog = nullptr;
+    engine::Typewriter* Logo = nullptr;
+  };
 
-  // A page by its navigation name, with its status block when it has one.
+  // Calls into parts connected by the scene as they exist.
+  struct Hooks {
+    std::function<void()> stopAutoFight;
+    std::function<void()> refreshGameServicesButton;
+    std::function<void(const std::string& url)> openUrl;
+  };
+
+  // The outside links by their "target" names ("game_playstore", "discord", ...).
+  using Links = std::map<std::string, std::string>;
+
+  static constexpr float kOffScreenX = 1115.0f;
+  static constexpr float kAboveScreenY = 2160.0f;
+
+  MenuController(Popups popups, Overlays overlays, engine::Tweener& tweener, engine::Input& input,
+                 Analytics& analytics, GameServicesClient& gameServices);
+  void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+  void SetLinks(Links links) { links_ = std::move(links); }
+  void SetGameServices(GameServicesClient& gameServices) { gameServices_ = &gameServices; }
+
+  // A page by its navigation name, with its status block and back rule when it has one.
   void AddPage(const std::string& name, engine::Element& page, CurrentMenuController* controller);
-  void Awake() override;
 
-  // Shows the named page ("back" is the page before); the slides come with the page layouts.
-  void GoToMenu(const std::string& menu, bool back = false, bool quick = false);
-  const std::string& CurrentMenu() const { return currentMenu_; }
-  // The back key or a swipe to the right: leaves the current page by its back rule.
+  void Awake() override;
+  void Start() override;
+
+  void GoToMenu(const std::string& menu) { GoToMenu(menu, false, false); }
+  void GoToMenu(const std::string& menu, bool back, bool quick);
   void BackPressed(bool swipe);
+  void ShowExitDialog();
+  void CancelExitDialog();
+
+  void OpenAppInPlayStore();
+  void OpenDevPlayStore();
+  void OpenGalvine();
+  void OpenDiscord();
+  void OpenTOS();
+  void OpenPP();
 
   void UpdateBars(int32_t level, int64_t levelCur, int64_t levelMax, int64_t hpCur, int64_t hpMax, int32_t energyCur,
                   int32_t energyMax, int32_t energyReg, int64_t gold);
@@ -55,17 +95,35 @@ class MenuController : public engine::Component {
   void ShowTOSPopup();
   void HideTOSPopup();
 
+  // The navigation name of the current page.
+  const std::string& CurrentMenu() const { return currentMenu_; }
+  bool Animating() const { return animating; }
+  engine::Element* PageElement(const std::string& name) const;
   const Popups& GetPopups() const { return popups_; }
+  const Overlays& GetOverlays() const { return overlays_; }
+
+  float menuAnimationTime = 0.4f;
 
  private:
   struct Page {
-    engine::Element* element;
-    CurrentMenuController* controller;
+    engine::Element* element = nullptr;
+    CurrentMenuController* controller = nullptr;
   };
+  void OpenLink(const char* target);
+
   Popups popups_;
+  Overlays overlays_;
+  engine::Tweener& tweener_;
+  engine::Input& input_;
+  Analytics& analytics_;
+  GameServicesClient* gameServices_;
+  Hooks hooks_;
+  Links links_;
   std::map<std::string, Page> pages_;
   std::string currentMenu_ = "start";
+  std::string toDisable_ = "start";
   std::string lastMenu_ = "start";
+  bool animating = false;
 };
 
 }  // namespace vornak

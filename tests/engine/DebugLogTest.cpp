@@ -50,12 +50,14 @@ TEST_F(DebugLogTest, WritesEachLineToFileAndStderrWithErrorsMarked) {
   testing::internal::CaptureStderr();
   log.Log("services loaded");
   log.LogError("cannot read Inventory.dat");
+  // Read while the log is still open, before the capture below flushes every stream: nothing may
+  // wait in a buffer for a clean shutdown.
+  const std::string inFile = ReadAll(file);
   const std::string echoed = testing::internal::GetCapturedStderr();
 
   const std::string expected = "services loaded\nerror: cannot read Inventory.dat\n";
+  EXPECT_EQ(inFile, "from the last run\n" + expected);
   EXPECT_EQ(echoed, expected);
-  // Read while the log is still open: nothing may wait in a buffer for a clean shutdown.
-  EXPECT_EQ(ReadAll(file), "from the last run\n" + expected);
   EXPECT_EQ(log.Lines(), (std::vector<std::string>{"services loaded", "error: cannot read Inventory.dat"}));
 }
 

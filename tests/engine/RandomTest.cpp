@@ -58,7 +58,9 @@ TEST(RandomTest, IntegerRangeStaysInsideAndReachesBothEnds) {
     }
     EXPECT_EQ(*seen.begin(), c.min);
     EXPECT_EQ(*seen.rbegin(), c.max - 1);
-    if (int64_t{c.max} - c.min <= 100) EXPECT_EQ(seen.size(), static_cast<size_t>(c.max - c.min));
+    if (int64_t{c.max} - c.min <= 100) {
+      EXPECT_EQ(seen.size(), static_cast<size_t>(c.max - c.min));
+    }
   }
   // The widest range does not overflow.
   for (int i = 0; i < 1000; ++i) ASSERT_LT(random.Range(kIntMin, kIntMax), kIntMax);

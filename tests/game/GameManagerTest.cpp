@@ -86,7 +86,7 @@ TEST_F(GameManagerTest, StatusBlockShowsTheDisplayCopy) {
   stats().SetHp(1500);
   stats().SetLevel(4);  // max health 20.25 * 4² -> 1296? computed by the formula
   StartReturningPlayer(0);
-  const auto& bars = scene->layout.startBars;
+  const auto& bars = scene->layout.pages.at("start").bars;
   EXPECT_EQ(bars.levelText->Text(), scene->localisation.Get("LEVEL") + ": 4");
   EXPECT_EQ(bars.hpText->Text(), "HP: 1.5K/" + GameManager::ChangeNumber(stats().GetMaxHp()) + " <sprite index=0>");
   EXPECT_EQ(bars.energyText->Text(), scene->localisation.Get("ENERGY") + ": 1/500 [4/s]");

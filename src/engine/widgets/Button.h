@@ -1,4 +1,5 @@
-// A button with a list of click actions that callers can clear and add to.
+// A button with a list of click actions that callers can clear and add to. Keys, taps and the
+// console all end in Click(), so there is one path.
 #pragma once
 
 #include <functional>
@@ -11,6 +12,9 @@ namespace vornak::engine {
 class Button : public Element {
  public:
   using Element::Element;
+  const char* Kind() const override { return "Button"; }
+  bool Interactive() const override { return true; }
+
   bool Interactable() const { return interactable_; }
   void SetInteractable(bool interactable) { interactable_ = interactable; }
 
@@ -23,6 +27,10 @@ class Button : public Element {
     auto actions = actions_;  // an action may replace the list
     for (auto& action : actions) action();
   }
+
+  // Shown while pressed; drawn dimmed when not interactable.
+  bool pressed = false;
+  std::optional<Color> pressedBackground;
 
  private:
   bool interactable_ = true;

@@ -1,13 +1,17 @@
-// A node of the widget tree: a name, children, and a shown/hidden flag whose changes are announced
-// to the node and to every descendant whose visibility on screen changes with it.
+// A node of the widget tree: a name, children, a rectangle placed relative to its parent (anchors,
+// pivot, anchored position, size, scale), an optional background, and a shown/hidden flag whose
+// changes are announced to the node and to every descendant whose visibility changes with it.
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/widgets/Geometry.h"
 
 namespace vornak::engine {
 
@@ -18,7 +22,12 @@ class Element {
   Element(const Element&) = delete;
   Element& operator=(const Element&) = delete;
 
+  // The kind's name as layouts and the console's tree write it ("Element", "Label", "Button", ...).
+  virtual const char* Kind() const { return "Element"; }
+
   const std::string& Name() const { return name_; }
+  // Names are not checked for clashes here; lists rename their rows after the index they show.
+  void SetName(std::string name) { name_ = std::move(name); }
   Element* Parent() const { return parent_; }
   const std::vector<std::unique_ptr<Element>>& Children() const { return children_; }
 
@@ -26,10 +35,19 @@ class Element {
   T& Add(Args&&... args) {
     auto child = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *child;
-    child->parent_ = this;
-    children_.push_back(std::move(child));
+    Adopt(std::move(child));
     return ref;
   }
+  // Takes a built subtree (a layout template's copy) as the last child.
+  Element& Adopt(std::unique_ptr<Element> child);
+  // Destroys a child and its subtree at once; nothing is announced, so a renderer or router must
+  // not keep pointers into it. Throws std::invalid_argument when `child` is not a child of this.
+  void RemoveChild(Element& child);
+  void RemoveAllChildren();
+  // Draw order among siblings: 0 is drawn first (under the others); an index past the end moves
+  // the element to the end.
+  size_t SiblingIndex() const;
+  void SetSiblingIndex(size_t index);
 
   // Own flag; an element is visible on screen only when it and all its ancestors are shown.
   bool ActiveSelf() const { return active_; }
@@ -50,6 +68,27 @@ class Element {
   void AnnounceShownAtLoad() {
     if (ActiveInHierarchy()) NotifyVisibility(true);
   }
+
+  // Placement, as on a phone UI canvas: anchors and pivot are fractions of the parent's and own
+  // rectangle; the anchored position is the pivot's offset from the anchor reference point; the
+  // size is added to the anchors' extent (so with equal anchors it is the plain size).
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchoredPosition{0.0f, 0.0f};
+  Vec2 sizeDelta{100.0f, 100.0f};
+  Vec2 scale{1.0f, 1.0f};
+  // The rectangle within the parent's, before scale; and on the canvas, with every ancestor's scale.
+  Rect LocalRect(const Rect& parentRect) const;
+  Rect CanvasRect(const Rect& canvas) const;
+  // The rectangle children are laid out in: the chain of LocalRects from the canvas, no scale.
+  Rect LayoutRect(const Rect& canvas) const;
+
+  // Drawn behind the children when set.
+  std::optional<Color> background;
+  float cornerRadius = 0.0f;
+  // Takes taps and drags for the elements under it (buttons, scroll areas, input fields...).
+  virtual bool Interactive() const { return false; }
 
   // Called when the element becomes visible on screen, or stops being so.
   std::vector<std::function<void()>> onEnable;

@@ -9,9 +9,14 @@
 
 namespace vornak::engine {
 
+enum class ContentType { Standard, IntegerNumber };
+
 class InputField : public Element {
  public:
   using Element::Element;
+  const char* Kind() const override { return "InputField"; }
+  bool Interactive() const override { return true; }
+
   const std::string& Text() const { return text_; }
   void SetText(std::string text) {
     text_ = std::move(text);
@@ -19,8 +24,17 @@ class InputField : public Element {
     for (auto& handler : handlers) handler(text_);
   }
   void SetTextWithoutNotify(std::string text) { text_ = std::move(text); }
+  // What a keyboard does: appends typed text (filtered by the content type) or removes the last
+  // character (UTF-8 aware), each notifying as SetText does.
+  void Type(const std::string& typed);
+  void Backspace();
 
   std::vector<std::function<void(const std::string&)>> onValueChanged;
+  std::string placeholder;
+  ContentType contentType = ContentType::Standard;
+  size_t characterLimit = 0;  // 0: no limit
+  bool focused = false;
+  float fontSize = 48.0f;
 
  private:
   std::string text_;

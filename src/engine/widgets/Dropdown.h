@@ -1,0 +1,46 @@
+// A chooser: a caption showing the chosen option; a tap opens the list, a tap on an option picks it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/widgets/Element.h"
+
+namespace vornak::engine {
+
+class Label;
+
+class Dropdown : public Element {
+ public:
+  using Element::Element;
+  const char* Kind() const override { return "Dropdown"; }
+  bool Interactive() const override { return true; }
+
+  const std::vector<std::string>& Options() const { return options_; }
+  void SetOptions(std::vector<std::string> options);
+  int Value() const { return value_; }
+  // Picks an option (clamped into range), updates the caption and notifies when it changed.
+  void SetValue(int value);
+  void SetValueWithoutNotify(int value);
+  // The caption's text: the chosen option's label unless code has written another.
+  const std::string& CaptionText() const { return caption_; }
+  void SetCaptionText(std::string text) { caption_ = std::move(text); }
+
+  bool Expanded() const { return expanded_; }
+  void SetExpanded(bool expanded) { expanded_ = expanded; }
+  // A tap on the caption opens or closes the list; a tap on option i picks it and closes the list.
+  void Click() { expanded_ = !expanded_; }
+  void PickOption(int index);
+
+  std::vector<std::function<void(int)>> onValueChanged;
+  float optionHeight = 130.0f;
+
+ private:
+  std::vector<std::string> options_;
+  int value_ = 0;
+  std::string caption_;
+  bool expanded_ = false;
+};
+
+}  // namespace vornak::engine

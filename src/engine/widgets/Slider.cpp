@@ -1,0 +1,14 @@
+#include "engine/widgets/Slider.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vornak::engine {
+
+float Slider::DrawnValue() const {
+  // A bar fed 0 ÷ 0 (the level bar at the top level) must still draw, and draw empty.
+  if (std::isnan(value_)) return 0.0f;
+  return std::clamp(value_, 0.0f, 1.0f);
+}
+
+}  // namespace vornak::engine

@@ -1,0 +1,90 @@
+#include "platform/sdl/FontCache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace vornak::sdl {
+
+namespace {
+
+// A page uses a handful of sizes; shrinking labels try a few more. Beyond this many, the least
+// recently used size is closed again.
+constexpr size_t kMaxOpenSizes = 40;
+
+std::vector<char> ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return {};
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+int FaceIndex(bool bold, bool italic) { return (bold ? 1 : 0) + (italic ? 2 : 0); }
+
+}  // namespace
+
+FontCache::FontCache(std::filesystem::path folder) {
+  if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+  const char* names[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
+                          "DejaVuSans-BoldOblique.ttf"};
+  for (int i = 0; i < 4; ++i) faces_[i] = ReadFile(folder / names[i]);
+  if (faces_[0].empty()) {
+    TTF_Quit();
+    throw std::runtime_error("cannot read the font " + (folder / names[0]).string() +
+                             " (the package fonts-dejavu-core provides it)");
+  }
+}
+
+FontCache::~FontCache() {
+  for (auto& [key, open] : open_) TTF_CloseFont(open.font);
+  TTF_Quit();
+}
+
+TTF_Font* FontCache::Get(const TextStyle& style) {
+  const int size = std::clamp(style.pixelSize, 1, 1000);
+  const Key key{style.bold, style.italic, size};
+  if (auto it = open_.find(key); it != open_.end()) {
+    ages_.splice(ages_.begin(), ages_, it->second.age);
+    return it->second.font;
+  }
+  const std::vector<char>* face = &faces_[FaceIndex(style.bold, style.italic)];
+  if (face->empty()) face = &faces_[FaceIndex(style.bold, false)];
+  if (face->empty()) face = &faces_[0];
+  SDL_RWops* bytes = SDL_RWFromConstMem(face->data(), static_cast<int>(face->size()));
+  TTF_Font* font = bytes ? TTF_OpenFontRW(bytes, 1, size) : nullptr;
+  if (!font) throw std::runtime_error(std::string("cannot open the font: ") + TTF_GetError());
+  // Full hinting snaps stems to the pixel grid: the sharpest text at phone sizes.
+  TTF_SetFontHinting(font, TTF_HINTING_NORMAL);
+  FontMetrics metrics{TTF_FontAscent(font), -TTF_FontDescent(font), TTF_FontLineSkip(font)};
+
+  if (open_.size() >= kMaxOpenSizes) {
+    const Key oldest = ages_.back();
+    ages_.pop_back();
+    TTF_CloseFont(open_.at(oldest).font);
+    open_.erase(oldest);
+  }
+  ages_.push_front(key);
+  open_.emplace(key, Open{font, metrics, ages_.begin()});
+  return font;
+}
+
+int FontCache::Width(const TextStyle& style, std::string_view utf8) {
+  if (utf8.empty()) return 0;
+  TTF_Font* font = Get(style);
+  int width = 0;
+  int height = 0;
+  const std::string text(utf8);
+  if (TTF_SizeUTF8(font, text.c_str(), &width, &height) != 0) return 0;
+  return width;
+}
+
+FontMetrics FontCache::Metrics(const TextStyle& style) {
+  Get(style);
+  const int size = std::clamp(style.pixelSize, 1, 1000);
+  return open_.at(Key{style.bold, style.italic, size}).metrics;
+}
+
+}  // namespace vornak::sdl

@@ -1,0 +1,23 @@
+// The game in a window: the loading scene first, then the main scene, drawn with SDL and driven
+// by real time, mouse, touch and keys. Frames run only while something changes.
+#pragma once
+
+#include "app/MainScene.h"
+
+namespace vornak::sdl {
+
+// Environment: VORNAK_EXIT_AFTER_FIRST_FRAME=1 leaves after the first frame is presented, and
+// =main after the first frame of the main scene (start-up measurements).
+constexpr const char* kExitAfterFirstFrameVariable = "VORNAK_EXIT_AFTER_FIRST_FRAME";
+
+}  // namespace vornak::sdl
+
+namespace vornak {
+
+// Runs until the player closes the window or leaves the game; returns the process's exit status.
+// Fills in the options' music player, screenshot renderer, link opener and screen size, and runs
+// on the real clock (any virtual clock start is dropped). Broken data and save-folder problems
+// are thrown as the headless game throws them.
+int RunGameWindow(MainSceneOptions options);
+
+}  // namespace vornak

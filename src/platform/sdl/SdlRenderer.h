@@ -1,0 +1,72 @@
+// Draws a widget tree with an SDL renderer, for the window and for offscreen screenshots alike:
+// the canvas fitted into the output with dark bars, every shown element in tree order (children
+// over parents), scroll areas clipping their children, and open dropdown lists over everything.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/widgets/Element.h"
+#include "platform/sdl/CanvasTransform.h"
+#include "platform/sdl/PictureCache.h"
+#include "platform/sdl/ShapePainter.h"
+#include "platform/sdl/TextPainter.h"
+
+struct SDL_Renderer;
+
+namespace vornak::engine {
+class Dropdown;
+class Image;
+class InputField;
+class Slider;
+class Toggle;
+}  // namespace vornak::engine
+
+namespace vornak::sdl {
+
+class FontCache;
+
+class SdlRenderer {
+ public:
+  using LogSink = std::function<void(const std::string&)>;
+  // Subtrees of a button that cannot be pressed are drawn at this opacity.
+  static constexpr float kDimmedOpacity = 0.45f;
+
+  SdlRenderer(SDL_Renderer* renderer, std::filesystem::path dataDir, FontCache& fonts, LogSink log = {});
+  SdlRenderer(const SdlRenderer&) = delete;
+  SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+  // Lines about pictures that cannot be shown go here (once per picture).
+  void SetLog(LogSink log) { log_ = std::move(log); }
+  // Clears the whole output and draws `root`; the caller presents (or reads) the result.
+  void Draw(const engine::Element& root, int pixelWidth, int pixelHeight, const engine::Rect& canvas = engine::kCanvas);
+
+ private:
+  void DrawElement(const engine::Element& element);
+  void DrawImage(const engine::Image& image, const SnappedRect& box);
+  void DrawSlider(const engine::Slider& slider, const SnappedRect& box);
+  void DrawToggle(const engine::Toggle& toggle, const SnappedRect& box);
+  void DrawDropdown(const engine::Dropdown& dropdown, const SnappedRect& box);
+  void DrawOptionList(const engine::Dropdown& dropdown);
+  void DrawInputField(const engine::InputField& field, const SnappedRect& box);
+  // Intersects the clip with `box`; false (and nothing pushed) when nothing would remain.
+  bool PushClip(const SnappedRect& box);
+  void PopClip();
+  void ApplyClip();
+  SnappedRect Snap(const engine::Rect& rect) const { return SnappedRect::From(transform_->ToPixels(rect)); }
+  int Pixels(float units) const;
+
+  SDL_Renderer* renderer_;
+  LogSink log_;
+  PictureCache pictures_;
+  ShapePainter shapes_;
+  TextPainter text_;
+  std::optional<CanvasTransform> transform_;
+  std::vector<SnappedRect> clips_;
+  std::vector<const engine::Dropdown*> openLists_;
+};
+
+}  // namespace vornak::sdl

@@ -1,0 +1,65 @@
+#include "platform/sdl/SdlWindow.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace vornak::sdl {
+
+SdlWindow::SdlWindow(const char* title, int width, int height) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+  }
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    std::string error = SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("cannot open a window: " + error);
+  }
+  SDL_SetWindowMinimumSize(window_, width / 2, height / 2);
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  // Without a graphics driver the software renderer still draws everything the game needs.
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    std::string error = SDL_GetError();
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("cannot draw in the window: " + error);
+  }
+}
+
+SdlWindow::~SdlWindow() {
+  SDL_DestroyRenderer(renderer_);
+  SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::PixelSize(int& width, int& height) const {
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) SDL_GetWindowSize(window_, &width, &height);
+}
+
+void SdlWindow::ToPixels(float& x, float& y) const {
+  int pixelWidth = 0;
+  int pixelHeight = 0;
+  int windowWidth = 0;
+  int windowHeight = 0;
+  PixelSize(pixelWidth, pixelHeight);
+  SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
+  if (windowWidth > 0) x *= static_cast<float>(pixelWidth) / static_cast<float>(windowWidth);
+  if (windowHeight > 0) y *= static_cast<float>(pixelHeight) / static_cast<float>(windowHeight);
+}
+
+void SdlWindow::SetIcon(const std::filesystem::path& svg) {
+  SDL_RWops* stream = SDL_RWFromFile(svg.string().c_str(), "rb");
+  if (!stream) return;
+  SDL_Surface* icon = IMG_LoadSizedSVG_RW(stream, 128, 128);
+  SDL_RWclose(stream);
+  if (!icon) return;
+  SDL_SetWindowIcon(window_, icon);
+  SDL_FreeSurface(icon);
+}
+
+}  // namespace vornak::sdl

@@ -1,0 +1,282 @@
+#include "platform/sdl/TextLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vornak::sdl {
+
+namespace {
+
+bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+int CodePoints(std::string_view text) {
+  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuation(c); }));
+}
+
+struct Token {
+  enum Kind { Word, Space, Sprite, Break } kind = Word;
+  std::string text;
+  TextStyle style;
+  int sprite = -1;
+  int firstChar = 0;
+  int chars = 0;
+  int width = 0;
+};
+
+// An inline icon is as tall as the font's ascent: the height of capitals with their accents.
+int SpriteSide(const FontMetrics& metrics) { return std::max(1, metrics.ascent); }
+
+TextStyle StyleOf(const engine::TextRun& run, const TextLayout::Options& options) {
+  TextStyle style = options.base;
+  style.bold = style.bold || run.bold;
+  style.italic = style.italic || run.italic;
+  if (run.color) style.color = *run.color;
+  if (run.size) style.pixelSize = std::max(1, static_cast<int>(std::lround(*run.size * options.pixelsPerUnit)));
+  return style;
+}
+
+std::vector<Token> Tokenise(const std::vector<engine::TextRun>& runs, const TextLayout::Options& options,
+                            TextMeasurer& measurer) {
+  std::vector<Token> tokens;
+  int nextChar = 0;
+  for (const auto& run : runs) {
+    TextStyle style = StyleOf(run, options);
+    if (run.lineBreak) {
+      tokens.push_back({Token::Break, {}, style, -1, nextChar, 0, 0});
+      continue;
+    }
+    if (run.sprite >= 0) {
+      tokens.push_back({Token::Sprite, {}, style, run.sprite, nextChar, 1, SpriteSide(measurer.Metrics(style))});
+      ++nextChar;
+      continue;
+    }
+    std::string_view text = run.text;
+    size_t i = 0;
+    while (i < text.size()) {
+      if (text[i] == '\n') {
+        tokens.push_back({Token::Break, {}, style, -1, nextChar, 0, 0});
+        ++i;
+        continue;
+      }
+      const bool space = text[i] == ' ' || text[i] == '\t';
+      size_t end = i;
+      while (end < text.size() && text[end] != '\n' && (text[end] == ' ' || text[end] == '\t') == space) ++end;
+      std::string piece(text.substr(i, end - i));
+      if (space) std::replace(piece.begin(), piece.end(), '\t', ' ');
+      const int chars = CodePoints(piece);
+      const int width = measurer.Width(style, piece);
+      tokens.push_back({space ? Token::Space : Token::Word, std::move(piece), style, -1, nextChar, chars, width});
+      nextChar += chars;
+      i = end;
+    }
+  }
+  return tokens;
+}
+
+// Splits a word that is wider than a whole line into pieces that fit, at least one code point each.
+std::vector<Token> SplitWord(const Token& word, int room, int lineWidth, TextMeasurer& measurer) {
+  std::vector<Token> parts;
+  std::string_view rest = word.text;
+  int first = word.firstChar;
+  while (!rest.empty()) {
+    size_t cut = 0;
+    size_t next = 0;
+    int count = 0;
+    int fitted = 0;
+    while (next < rest.size()) {
+      size_t after = next + 1;
+      while (after < rest.size() && IsContinuation(rest[after])) ++after;
+      const int width = measurer.Width(word.style, rest.substr(0, after));
+      if (width > room && count > 0) break;
+      cut = after;
+      fitted = width;
+      ++count;
+      next = after;
+    }
+    parts.push_back({Token::Word, std::string(rest.substr(0, cut)), word.style, -1, first, count, fitted});
+    first += count;
+    rest.remove_prefix(cut);
+    room = lineWidth;
+  }
+  return parts;
+}
+
+struct Line {
+  std::vector<Token> tokens;
+  int width = 0;
+  bool HasContent() const { return !tokens.empty(); }
+};
+
+std::vector<Line> BreakLines(const std::vector<Token>& tokens, int wrapWidth, TextMeasurer& measurer) {
+  std::vector<Line> lines(1);
+  std::vector<Token> spaces;
+  size_t i = 0;
+  auto newLine = [&] {
+    lines.emplace_back();
+    spaces.clear();
+  };
+  while (i < tokens.size()) {
+    const Token& token = tokens[i];
+    if (token.kind == Token::Break) {
+      newLine();
+      ++i;
+      continue;
+    }
+    if (token.kind == Token::Space) {
+      spaces.push_back(token);
+      ++i;
+      continue;
+    }
+    // A group: words and icons with no space between them break only together.
+    size_t end = i;
+    int groupWidth = 0;
+    while (end < tokens.size() && (tokens[end].kind == Token::Word || tokens[end].kind == Token::Sprite)) {
+      groupWidth += tokens[end].width;
+      ++end;
+    }
+    int spaceWidth = 0;
+    for (const auto& s : spaces) spaceWidth += s.width;
+    Line* line = &lines.back();
+    if (wrapWidth > 0 && line->HasContent() && line->width + spaceWidth + groupWidth > wrapWidth) {
+      newLine();  // the spaces at the break are dropped
+      line = &lines.back();
+    }
+    for (auto& s : spaces) {
+      line->width += s.width;
+      line->tokens.push_back(std::move(s));
+    }
+    spaces.clear();
+    for (size_t k = i; k < end; ++k) {
+      const Token& part = tokens[k];
+      if (wrapWidth > 0 && part.kind == Token::Word && line->width + part.width > wrapWidth) {
+        if (line->HasContent() && part.width <= wrapWidth) {
+          newLine();
+          line = &lines.back();
+        } else {
+          auto pieces = SplitWord(part, wrapWidth - line->width, wrapWidth, measurer);
+          for (size_t p = 0; p < pieces.size(); ++p) {
+            if (p > 0) {
+              newLine();
+              line = &lines.back();
+            }
+            line->width += pieces[p].width;
+            line->tokens.push_back(std::move(pieces[p]));
+          }
+          continue;
+        }
+      }
+      line->width += part.width;
+      line->tokens.push_back(part);
+    }
+    i = end;
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string_view TextLayout::Prefix(std::string_view utf8, int count) {
+  if (count <= 0) return utf8.substr(0, 0);
+  size_t i = 0;
+  int seen = 0;
+  while (i < utf8.size()) {
+    if (!IsContinuation(utf8[i])) {
+      if (seen == count) break;
+      ++seen;
+    }
+    ++i;
+  }
+  return utf8.substr(0, i);
+}
+
+TextBlock TextLayout::Build(const std::vector<engine::TextRun>& runs, const Options& options, TextMeasurer& measurer) {
+  const std::vector<Line> lines = BreakLines(Tokenise(runs, options, measurer), options.wrapWidth, measurer);
+  const FontMetrics baseMetrics = measurer.Metrics(options.base);
+
+  TextBlock block;
+  int y = 0;
+  for (const Line& line : lines) {
+    // Same-styled neighbours become one piece, measured whole so kerning across words is kept.
+    std::vector<TextPiece> pieces;
+    for (const Token& token : line.tokens) {
+      if (token.kind != Token::Sprite && !pieces.empty() && pieces.back().sprite < 0 &&
+          pieces.back().style == token.style) {
+        pieces.back().text += token.text;
+        pieces.back().charCount += token.chars;
+        continue;
+      }
+      TextPiece piece;
+      piece.text = token.text;
+      piece.style = token.style;
+      piece.sprite = token.kind == Token::Sprite ? token.sprite : -1;
+      piece.firstChar = token.firstChar;
+      piece.charCount = token.chars;
+      pieces.push_back(std::move(piece));
+    }
+
+    int ascent = pieces.empty() ? baseMetrics.ascent : 0;
+    int descent = pieces.empty() ? baseMetrics.descent : 0;
+    int lineSkip = pieces.empty() ? baseMetrics.lineSkip : 0;
+    int x = 0;
+    for (TextPiece& piece : pieces) {
+      const FontMetrics metrics = measurer.Metrics(piece.style);
+      ascent = std::max(ascent, metrics.ascent);
+      descent = std::max(descent, metrics.descent);
+      lineSkip = std::max(lineSkip, metrics.lineSkip);
+      piece.width = piece.sprite >= 0 ? SpriteSide(metrics) : measurer.Width(piece.style, piece.text);
+      piece.height = piece.sprite >= 0 ? piece.width : metrics.ascent + metrics.descent;
+      piece.x = x;
+      x += piece.width;
+    }
+    const int baseline = y + ascent;
+    int offset = 0;
+    if (options.align == engine::TextAlign::Center) offset = (options.alignWidth - x) / 2;
+    if (options.align == engine::TextAlign::Right) offset = options.alignWidth - x;
+    for (TextPiece& piece : pieces) {
+      const FontMetrics metrics = measurer.Metrics(piece.style);
+      piece.x += offset;
+      // Icons sit on the baseline, reaching down a little as round letters do.
+      piece.top = piece.sprite >= 0 ? baseline - piece.height + metrics.descent / 3 : baseline - metrics.ascent;
+      block.pieces.push_back(std::move(piece));
+    }
+    block.width = std::max(block.width, x);
+    y += std::max(lineSkip, ascent + descent);
+  }
+  block.height = y;
+  return block;
+}
+
+TextBlock TextLayout::BuildShrunkToFit(const std::vector<engine::TextRun>& runs, Options options, int maxWidth,
+                                       int maxHeight, TextMeasurer& measurer) {
+  const int full = options.base.pixelSize;
+  const float unit = options.pixelsPerUnit;
+  auto build = [&](int size) {
+    Options sized = options;
+    sized.base.pixelSize = size;
+    sized.pixelsPerUnit = unit * static_cast<float>(size) / static_cast<float>(full);
+    if (sized.wrapWidth > 0) sized.wrapWidth = maxWidth;
+    return Build(runs, sized, measurer);
+  };
+  auto fits = [&](const TextBlock& block) { return block.width <= maxWidth && block.height <= maxHeight; };
+
+  TextBlock best = build(full);
+  if (fits(best)) return best;
+  // Fitting is monotonic enough in the size for a binary search over whole pixels.
+  int low = std::max(1, (full + 1) / 2);
+  int high = full - 1;
+  best = build(low);
+  if (!fits(best)) return best;
+  while (low < high) {
+    const int mid = (low + high + 1) / 2;
+    TextBlock candidate = build(mid);
+    if (fits(candidate)) {
+      low = mid;
+      best = std::move(candidate);
+    } else {
+      high = mid - 1;
+    }
+  }
+  return best;
+}
+
+}  // namespace vornak::sdl

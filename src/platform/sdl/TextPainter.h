@@ -1,0 +1,84 @@
+// Draws rich text in a box: lays it out with the game's fonts, keeps one texture per piece until
+// the text, its looks or its box change, and shows only a typewriter's revealed prefix.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/widgets/Label.h"
+#include "platform/sdl/CanvasTransform.h"
+#include "platform/sdl/TextLayout.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace vornak::sdl {
+
+class FontCache;
+class PictureCache;
+class ShapePainter;
+
+class TextPainter {
+ public:
+  static constexpr const char* kIconFolder = "Sprites/icons";
+
+  struct Spec {
+    std::string text;
+    bool rich = true;  // tags are read; typed text is shown as it is
+    float fontSize = 48.0f;
+    engine::Color color;
+    bool bold = false;
+    engine::TextAlign align = engine::TextAlign::Left;
+    engine::VerticalAlign verticalAlign = engine::VerticalAlign::Middle;
+    bool wrap = true;
+    bool autoSize = false;
+    friend bool operator==(const Spec&, const Spec&) = default;
+  };
+
+  TextPainter(SDL_Renderer* renderer, FontCache& fonts, PictureCache& pictures, ShapePainter& shapes);
+  ~TextPainter();
+  TextPainter(const TextPainter&) = delete;
+  TextPainter& operator=(const TextPainter&) = delete;
+
+  // Draws `spec` in `box`; `owner` and `slot` name the cache entry (a label, or a part of a
+  // control). visibleCharacters < 0 shows everything. Returns the layout, placed at `box`.
+  const TextBlock& Draw(const void* owner, int slot, const Spec& spec, const SnappedRect& box, float pixelsPerUnit,
+                        int visibleCharacters = -1);
+  // The layout only, for measuring (the same cache entry as Draw).
+  const TextBlock& Layout(const void* owner, int slot, const Spec& spec, const SnappedRect& box, float pixelsPerUnit);
+  // The vertical offset at which Draw puts the block inside the box.
+  static int VerticalOffset(const TextBlock& block, const Spec& spec, const SnappedRect& box);
+  // After a drawn frame: entries not used in it or the one before are let go.
+  void Sweep();
+
+ private:
+  struct Entry {
+    bool laidOut = false;
+    Spec spec;
+    int width = 0;
+    int height = 0;
+    float pixelsPerUnit = 0.0f;
+    TextBlock block;
+    std::vector<SDL_Texture*> textures;  // per piece, made when first drawn
+    int partialPiece = -1;
+    int partialChars = 0;
+    SDL_Texture* partial = nullptr;
+    uint64_t used = 0;
+  };
+  Entry& Prepare(const void* owner, int slot, const Spec& spec, const SnappedRect& box, float pixelsPerUnit);
+  SDL_Texture* Render(const TextPiece& piece, std::string_view text);
+  void Blit(SDL_Texture* texture, int x, int y, const engine::Color& color);
+  static void Release(Entry& entry);
+
+  SDL_Renderer* renderer_;
+  FontCache& fonts_;
+  PictureCache& pictures_;
+  ShapePainter& shapes_;
+  std::map<std::pair<const void*, int>, Entry> entries_;
+  uint64_t generation_ = 1;
+};
+
+}  // namespace vornak::sdl

@@ -1,0 +1,45 @@
+#include "platform/sdl/UrlOpener.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace vornak::sdl {
+
+bool UrlOpener::IsOpenable(std::string_view url) { return url.starts_with("https://") && url.size() > 8; }
+
+bool UrlOpener::Open(const std::string& url) {
+  if (!IsOpenable(url)) return false;
+  // Built before forking: between fork and exec the child may only make plain system calls.
+  char program[] = "xdg-open";
+  std::string argument = url;
+  char* argv[] = {program, argument.data(), nullptr};
+
+  const pid_t child = fork();
+  if (child < 0) return false;
+  if (child == 0) {
+    // The middle process exits at once, so the opener belongs to init and never becomes a zombie
+    // of ours, however long it runs.
+    const pid_t opener = fork();
+    if (opener != 0) _exit(opener < 0 ? 1 : 0);
+    setsid();
+    const int null = open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      dup2(null, STDIN_FILENO);
+      dup2(null, STDOUT_FILENO);
+      if (null > STDERR_FILENO) close(null);
+    }
+    execvp(program, argv);
+    _exit(127);
+  }
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+}  // namespace vornak::sdl

@@ -1,0 +1,29 @@
+#include "ui/LanguageDropdown.h"
+
+#include <algorithm>
+
+#include "engine/widgets/Dropdown.h"
+#include "services/Localisation.h"
+
+namespace vornak {
+
+LanguageDropdown::LanguageDropdown(Localisation& localisation, engine::Dropdown& dropdown)
+    : localisation_(localisation), m_Dropdown(dropdown) {
+  m_Dropdown.SetOptions(Localisation::LanguageNames());
+}
+
+void LanguageDropdown::Start() {
+  std::string current = localisation_.GetCurrentLanguage();
+  const auto& names = Localisation::LanguageNames();
+  auto found = std::find(names.begin(), names.end(), current);
+  m_Dropdown.SetValueWithoutNotify(found == names.end() ? 0 : static_cast<int>(found - names.begin()));
+  // The caption shows the service's own name for the language, even one the list does not have.
+  m_Dropdown.SetCaptionText(current);
+  m_Dropdown.onValueChanged.push_back([this](int) { DropdownValueChanged(m_Dropdown); });
+}
+
+void LanguageDropdown::DropdownValueChanged(engine::Dropdown& change) {
+  localisation_.SetCurrentLanguage(change.CaptionText());
+}
+
+}  // namespace vornak

@@ -1,0 +1,177 @@
+#include "ui/MenuController.h"
+
+#include <gtest/gtest.h>
+
+#include "support/TestScene.h"
+
+namespace vornak {
+namespace {
+
+class MenuControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scene->statsController.AcceptTOS(true);
+    scene->Load();
+    scene->Run(1.0);  // the start page has dropped in
+  }
+  MenuController& menu() { return scene->menuController; }
+  engine::Element& Page(const char* name) { return *menu().PageElement(name); }
+  void Settle() { scene->Run(1.0); }
+  void Go(const char* name) {
+    menu().GoToMenu(name);
+    Settle();
+  }
+  test::TestScene scene;
+};
+
+TEST_F(MenuControllerTest, OpeningDropsTheStartPageAndTypesTheTitle) {
+  test::TestScene fresh;
+  fresh->Load();
+  fresh->Frame();
+  EXPECT_EQ(fresh->menuController.PageElement("start")->anchoredPosition.y, MenuController::kAboveScreenY);
+  EXPECT_EQ(fresh->layout.logo->Text(), "");
+  fresh->Run(3.0);
+  EXPECT_EQ(fresh->menuController.PageElement("start")->anchoredPosition.y, 0.0f);
+  EXPECT_EQ(fresh->layout.logo->Text(), "Vornak");
+  EXPECT_EQ(fresh->layout.logo->visibleCharacters, -1);
+}
+
+TEST_F(MenuControllerTest, ForwardSlidesOldPageLeftAndBackReturns) {
+  menu().GoToMenu("shop");
+  EXPECT_EQ(menu().CurrentMenu(), "shop");
+  EXPECT_TRUE(menu().Animating());
+  EXPECT_EQ(Page("shop").anchoredPosition.x, MenuController::kOffScreenX);  // enters from the right
+  Settle();
+  EXPECT_FALSE(menu().Animating());
+  EXPECT_FALSE(Page("start").ActiveSelf());
+  EXPECT_EQ(Page("start").anchoredPosition.x, -MenuController::kOffScreenX);
+  EXPECT_EQ(Page("shop").anchoredPosition.x, 0.0f);
+  scene->input.PressBack();
+  scene->Frame();
+  EXPECT_EQ(menu().CurrentMenu(), "start");
+  EXPECT_EQ(Page("start").anchoredPosition.x, -MenuController::kOffScreenX);  // back: enters from the left
+  Settle();
+  EXPECT_FALSE(Page("shop").ActiveSelf());
+  EXPECT_EQ(Page("shop").anchoredPosition.x, MenuController::kOffScreenX);
+}
+
+TEST_F(MenuControllerTest, RequestsDuringATransitionAreDropped) {
+  menu().GoToMenu("shop");
+  menu().GoToMenu("settings");
+  Settle();
+  EXPECT_EQ(menu().CurrentMenu(), "shop");
+  EXPECT_FALSE(Page("settings").ActiveSelf());
+  menu().GoToMenu("nowhere");
+  EXPECT_FALSE(menu().Animating());
+  EXPECT_EQ(menu().CurrentMenu(), "shop");
+}
+
+TEST_F(MenuControllerTest, FightDoesNotHoldTheGuardAndBackSkipsTheFight) {
+  Go("monsters");
+  menu().GoToMenu("fight");
+  menu().GoToMenu("shaman");
+  Settle();
+  EXPECT_EQ(menu().CurrentMenu(), "shaman");
+  EXPECT_FALSE(Page("fight").ActiveSelf());
+  EXPECT_FALSE(Page("monsters").ActiveSelf());
+  Go("back");
+  EXPECT_EQ(menu().CurrentMenu(), "monsters");
+}
+
+TEST_F(MenuControllerTest, QuickMovesFinishAtOnce) {
+  menu().GoToMenu("shaman", false, true);
+  EXPECT_FALSE(menu().Animating());
+  EXPECT_EQ(Page("shaman").anchoredPosition.x, 0.0f);
+  EXPECT_FALSE(Page("start").ActiveSelf());
+}
+
+TEST_F(MenuControllerTest, BackKeyRulesInOrder) {
+  // On the start page the back key opens and closes the exit dialog; a swipe does nothing.
+  engine::Element& exit = *scene->layout.exitDialog;
+  scene->input.PressBack();
+  scene->Frame();
+  EXPECT_TRUE(exit.ActiveSelf());
+  Settle();
+  scene->input.PressBack();
+  scene->Frame();
+  Settle();
+  EXPECT_FALSE(exit.ActiveSelf());
+  EXPECT_EQ(Page("start").anchoredPosition.x, 0.0f);
+  scene->input.ReportSwipeRight();
+  scene->Frame();
+  EXPECT_FALSE(exit.ActiveSelf());
+
+  // With the information popup up, the back key only closes it; a swipe goes back a page.
+  Go("info");
+  menu().ShowInfoPopup("hello");
+  scene->input.PressBack();
+  scene->Frame();
+  EXPECT_FALSE(menu().GetPopups().InfoPopup->ActiveSelf());
+  EXPECT_EQ(menu().CurrentMenu(), "info");
+  menu().ShowInfoPopup("hello");
+  scene->input.ArmSwipe();
+  scene->input.ReportSwipeRight();
+  scene->Frame();
+  EXPECT_EQ(menu().CurrentMenu(), "start");
+  EXPECT_TRUE(menu().GetPopups().InfoPopup->ActiveSelf());
+}
+
+TEST_F(MenuControllerTest, ExitByNameAndLinksLogFirst) {
+  Go("exit");
+  EXPECT_TRUE(scene->layout.exitDialog->ActiveSelf());
+  scene->root.Get<engine::Button>("Overlays/ExitDialog/No").Click();
+  Settle();
+  EXPECT_FALSE(scene->layout.exitDialog->ActiveSelf());
+
+  std::vector<std::string> opened;
+  MenuController::Hooks hooks;
+  hooks.openUrl = [&](const std::string& url) {
+    // The event is already logged when the link opens.
+    EXPECT_FALSE(scene->recordedEvents.Events().empty());
+    opened.push_back(url);
+  };
+  menu().SetHooks(hooks);
+  scene->recordedEvents.TakeEvents();
+  menu().OpenDiscord();
+  menu().OpenTOS();
+  auto events = scene->recordedEvents.TakeEvents();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].name, "open_url");
+  EXPECT_EQ(events[0].params, (AnalyticsParams{{"target", std::string("discord")}}));
+  EXPECT_EQ(events[1].params, (AnalyticsParams{{"target", std::string("terms_of_service")}}));
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
+}
+
+TEST_F(MenuControllerTest, DialogButtonCarriesOnlyTheLatestAction) {
+  engine::Button& button = *menu().GetPopups().DialogPopupBtn;
+  int first = 0, second = 0;
+  for (int* counter : {&first, &second}) {
+    button.RemoveAllListeners();
+    button.AddListener([counter] { ++*counter; });
+    menu().ShowDialogPopup("question", "YES");
+  }
+  button.Click();
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(second, 1);
+  menu().ShowBlacksmithStatus("done");
+  menu().HideDialogPopup();
+  EXPECT_FALSE(menu().GetPopups().blacksmithStatus->ActiveSelf());
+}
+
+TEST_F(MenuControllerTest, EveryPageHasItsBlockAndWayBack) {
+  for (const MainLayout::PageInfo& info : MainLayout::kPages) {
+    std::string name = info.menu;
+    if (name == "start") continue;
+    Go(info.menu);
+    ASSERT_EQ(menu().CurrentMenu(), name);
+    EXPECT_EQ(scene->layout.pages.at(name).bars.levelText->Text(), scene->localisation.Get("LEVEL") + ": 1") << name;
+    scene->layout.pages.at(name).back->Click();
+    Settle();
+    EXPECT_NE(menu().CurrentMenu(), name) << name;
+    if (menu().CurrentMenu() != "start") Go("start");
+  }
+}
+
+}  // namespace
+}  // namespace vornak

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "engine/widgets/Dropdown.h"
+#include "engine/widgets/Toggle.h"
+#include "support/TestScene.h"
+
+namespace vornak {
+namespace {
+
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scene->statsController.AcceptTOS(true);
+    scene->Load();
+    scene->Run(1.5);
+  }
+  void OpenSettings() {
+    scene->menuController.GoToMenu("settings");
+    scene->Run(1.0);
+  }
+  test::TestScene scene{/*memoryStore=*/false};
+};
+
+TEST_F(SettingsTest, SoundOffMutesAtOnceAndSurvivesARestart) {
+  OpenSettings();
+  EXPECT_TRUE(scene->layout.soundToggle->IsOn());
+  EXPECT_EQ(scene->music.MasterVolume(), 1.0f);
+  scene->recordedEvents.TakeEvents();
+  scene->layout.soundToggle->Click();
+  EXPECT_EQ(scene->music.MasterVolume(), 0.0f);
+  auto events = scene->recordedEvents.TakeEvents();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].name, "toggle_sound");
+  EXPECT_EQ(events[0].params, (AnalyticsParams{{"status", std::string("inactive")}}));
+
+  scene->frameLoop.Quit();
+  scene.Restart();
+  scene->Load();
+  scene->Run(1.5);  // the stored setting is applied after a second
+  EXPECT_EQ(scene->music.MasterVolume(), 0.0f);
+  OpenSettings();
+  EXPECT_FALSE(scene->layout.soundToggle->IsOn());
+  EXPECT_TRUE(scene->recordedEvents.TakeEvents().empty()) << "showing the page must not toggle";
+}
+
+TEST_F(SettingsTest, LanguageChooserShowsAndSetsTheServicesLanguage) {
+  struct Case {
+    const char* current;
+    int index;
+  } cases[] = {{"Polish", 2}, {"Italian", 7}, {"Klingon", 0}};
+  for (const auto& c : cases) {
+    test::TestScene other;
+    other->localisation.SetCurrentLanguage(c.current);
+    other->Load();
+    other->Frame();
+    EXPECT_EQ(other->layout.languageDropdown->Value(), c.index) << c.current;
+    EXPECT_EQ(other->layout.languageDropdown->CaptionText(), c.current);
+  }
+  engine::Dropdown& dropdown = *scene->layout.languageDropdown;
+  EXPECT_EQ(dropdown.Options(), Localisation::LanguageNames());
+  dropdown.PickOption(5);
+  EXPECT_EQ(scene->localisation.GetCurrentLanguage(), "German");
+}
+
+TEST_F(SettingsTest, ChangingTheLanguageRedrawsShownTexts) {
+  OpenSettings();
+  engine::Label& title = scene->root.Get<engine::Label>("Pages/SettingsGUI/Header/Title");
+  std::string english = title.Text();
+  scene->localisation.SetCurrentLanguage("German");
+  EXPECT_NE(title.Text(), english);
+  EXPECT_EQ(title.Text(), scene->localisation.Get("MENU_SETTINGS"));
+  scene->Run(0.3);
+  EXPECT_EQ(scene->layout.pages.at("settings").bars.levelText->Text(), scene->localisation.Get("LEVEL") + ": 1");
+}
+
+}  // namespace
+}  // namespace vornak

@@ -1,0 +1,7 @@
+#include "Pieces.h"
+
+namespace musicsynth {
+
+std::vector<Piece> AllPieces() { return {Tavern(), Ruins(), Muster()}; }
+
+}  // namespace musicsynth
