@@ -192,6 +192,7 @@ void MainScene::Load() {
 }
 
 void MainScene::Frame(double seconds) {
+  if (!frameLoop.Paused() && !frameLoop.HasQuit()) pointer.Tick(static_cast<float>(seconds));
   frameLoop.Step(seconds);
   input.EndFrame();
 }

@@ -126,7 +126,9 @@ void PointerRouter::PointerDown(Vec2 position, double time) {
     return;
   }
   pressed_ = HitTest(position);
-  if (auto* button = dynamic_cast<Button*>(pressed_); button && button->Interactable()) button->pressed = true;
+  if (auto* button = dynamic_cast<Button*>(pressed_); button && button->Interactable()) {
+    button->pressed = true;
+  }
   dragArea_ = NearestOfKind<ScrollArea>(pressed_);
   if (dragArea_) dragArea_->OnPointerDown(position);
 }

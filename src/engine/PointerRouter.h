@@ -23,7 +23,8 @@ class PointerRouter {
   static constexpr float kSwipeDistance = 200.0f;
   static constexpr double kSwipeSeconds = 0.6;
 
-  PointerRouter(Element& root, Input& input, Rect canvas = kCanvas) : root_(root), input_(input), canvas_(canvas) {}
+  PointerRouter(Element& root, Input& input, Rect canvas = kCanvas)
+      : root_(root), input_(input), canvas_(canvas) {}
 
   void PointerDown(Vec2 position, double time);
   void PointerMove(Vec2 position, double time);
@@ -64,7 +65,7 @@ class PointerRouter {
   Rect canvas_;
   Element* pressed_ = nullptr;
   InputField* focused_ = nullptr;
-  ScrollArea* dragArea_ = nullptr;  // the scroll area under the press, which takes a drag
+  ScrollArea* dragArea_ = nullptr;    // the scroll area under the press, which takes a drag
   Dropdown* openDropdown_ = nullptr;  // open when the press came: the press belongs to its list
   int dropdownPart_ = kOutside;
   Vec2 downAt_{};

@@ -48,8 +48,16 @@ TweenHandle Tweener::Move(Element& element, Axis axis, Vec2 to, float duration, 
   const TweenHandle handle = next_++;
   duration = std::max(duration, 0.0f);
   delay = std::max(delay, 0.0f);
-  Tween tween{&element, axis, element.anchoredPosition, to, scheduler_.Time() + delay, duration, ease,
-              delay == 0.0f, std::move(onComplete)};
+  Tween tween;
+  tween.element = &element;
+  tween.axis = axis;
+  tween.from = element.anchoredPosition;
+  tween.to = to;
+  tween.start = scheduler_.Time() + delay;
+  tween.duration = duration;
+  tween.ease = ease;
+  tween.begun = delay == 0.0f;
+  tween.onComplete = std::move(onComplete);
   if (duration == 0.0f && delay == 0.0f) {
     // Instant moves (quick page changes) finish inside the call, end action included.
     if (MovesX(axis)) element.anchoredPosition.x = to.x;

@@ -42,7 +42,7 @@ class Tweener : public Component {
   void Kill(TweenHandle handle);
   bool IsActive(TweenHandle handle) const { return tweens_.count(handle) != 0; }
   bool AnyActive() const { return !tweens_.empty(); }
-  // Game time of the next change, for a window that sleeps between frames.
+  // Whether anything is moving, for a window that sleeps between frames.
   bool NeedsFrames() const { return AnyActive(); }
 
   void Update() override;

@@ -23,8 +23,8 @@ namespace {
 
 using nlohmann::json;
 
-const std::set<std::string_view> kCommonKeys = {"name",  "kind",  "anchorMin", "anchorMax", "anchors",
-                                                "pivot", "pos",   "size",      "scale",     "active",
+const std::set<std::string_view> kCommonKeys = {"name",       "kind",   "anchorMin", "anchorMax", "anchors",
+                                                "pivot",      "pos",    "size",      "scale",     "active",
                                                 "background", "radius", "children"};
 
 struct KindInfo {
@@ -50,7 +50,8 @@ const std::map<std::string, KindInfo, std::less<>>& Kinds() {
       {"InputField",
        {{"text", "placeholder", "contentType", "characterLimit", "fontSize"}, Make<InputField>}},
       {"ScrollArea",
-       {{"content", "horizontal", "vertical", "inertia", "unrestricted", "decelerationRate", "scrollSensitivity"},
+       {{"content", "horizontal", "vertical", "inertia", "unrestricted", "decelerationRate",
+         "scrollSensitivity"},
         Make<ScrollArea>}},
   };
   return kinds;
@@ -59,22 +60,14 @@ const std::map<std::string, KindInfo, std::less<>>& Kinds() {
 // Anchor presets: "<edge>-stretch" hugs that edge and stretches along it.
 const std::map<std::string, std::pair<Vec2, Vec2>, std::less<>>& AnchorPresets() {
   static const std::map<std::string, std::pair<Vec2, Vec2>, std::less<>> presets = {
-      {"center", {{0.5f, 0.5f}, {0.5f, 0.5f}}},
-      {"top", {{0.5f, 1.0f}, {0.5f, 1.0f}}},
-      {"bottom", {{0.5f, 0.0f}, {0.5f, 0.0f}}},
-      {"left", {{0.0f, 0.5f}, {0.0f, 0.5f}}},
-      {"right", {{1.0f, 0.5f}, {1.0f, 0.5f}}},
-      {"top-left", {{0.0f, 1.0f}, {0.0f, 1.0f}}},
-      {"top-right", {{1.0f, 1.0f}, {1.0f, 1.0f}}},
-      {"bottom-left", {{0.0f, 0.0f}, {0.0f, 0.0f}}},
-      {"bottom-right", {{1.0f, 0.0f}, {1.0f, 0.0f}}},
-      {"stretch", {{0.0f, 0.0f}, {1.0f, 1.0f}}},
-      {"top-stretch", {{0.0f, 1.0f}, {1.0f, 1.0f}}},
-      {"middle-stretch", {{0.0f, 0.5f}, {1.0f, 0.5f}}},
-      {"bottom-stretch", {{0.0f, 0.0f}, {1.0f, 0.0f}}},
-      {"left-stretch", {{0.0f, 0.0f}, {0.0f, 1.0f}}},
-      {"center-stretch", {{0.5f, 0.0f}, {0.5f, 1.0f}}},
-      {"right-stretch", {{1.0f, 0.0f}, {1.0f, 1.0f}}},
+      {"center", {{0.5f, 0.5f}, {0.5f, 0.5f}}},         {"top", {{0.5f, 1.0f}, {0.5f, 1.0f}}},
+      {"bottom", {{0.5f, 0.0f}, {0.5f, 0.0f}}},         {"left", {{0.0f, 0.5f}, {0.0f, 0.5f}}},
+      {"right", {{1.0f, 0.5f}, {1.0f, 0.5f}}},          {"top-left", {{0.0f, 1.0f}, {0.0f, 1.0f}}},
+      {"top-right", {{1.0f, 1.0f}, {1.0f, 1.0f}}},      {"bottom-left", {{0.0f, 0.0f}, {0.0f, 0.0f}}},
+      {"bottom-right", {{1.0f, 0.0f}, {1.0f, 0.0f}}},   {"stretch", {{0.0f, 0.0f}, {1.0f, 1.0f}}},
+      {"top-stretch", {{0.0f, 1.0f}, {1.0f, 1.0f}}},    {"middle-stretch", {{0.0f, 0.5f}, {1.0f, 0.5f}}},
+      {"bottom-stretch", {{0.0f, 0.0f}, {1.0f, 0.0f}}}, {"left-stretch", {{0.0f, 0.0f}, {0.0f, 1.0f}}},
+      {"center-stretch", {{0.5f, 0.0f}, {0.5f, 1.0f}}}, {"right-stretch", {{1.0f, 0.0f}, {1.0f, 1.0f}}},
   };
   return presets;
 }
@@ -201,8 +194,9 @@ void ReadKindFields(Element& element, const NodeReader& in) {
     in.Read("bold", label->bold);
     in.Read("align", label->align,
             {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}});
-    in.Read("valign", label->verticalAlign,
-            {{"top", VerticalAlign::Top}, {"middle", VerticalAlign::Middle}, {"bottom", VerticalAlign::Bottom}});
+    in.Read(
+        "valign", label->verticalAlign,
+        {{"top", VerticalAlign::Top}, {"middle", VerticalAlign::Middle}, {"bottom", VerticalAlign::Bottom}});
     in.Read("wrap", label->wrap);
     in.Read("autoSize", label->autoSize);
   } else if (auto* image = dynamic_cast<Image*>(&element)) {
@@ -266,7 +260,9 @@ std::unique_ptr<Element> Build(const json& node, const std::string& source, cons
   const auto join = [&parentPath](const std::string& part) {
     return parentPath.empty() ? part : parentPath + "/" + part;
   };
-  if (!node.is_object()) throw DataError(source + ": " + join(stand_in) + ": an element must be a JSON object");
+  if (!node.is_object()) {
+    throw DataError(source + ": " + join(stand_in) + ": an element must be a JSON object");
+  }
   auto nameIt = node.find("name");
   if (nameIt == node.end() || !nameIt->is_string() || nameIt->get<std::string>().empty() ||
       nameIt->get<std::string>().find('/') != std::string::npos) {
@@ -289,7 +285,9 @@ std::unique_ptr<Element> Build(const json& node, const std::string& source, cons
 
   std::unique_ptr<Element> element = info.make(name);
   if (in.Has("anchors")) {
-    if (in.Has("anchorMin") || in.Has("anchorMax")) in.Fail("anchors", "cannot be given with anchorMin or anchorMax");
+    if (in.Has("anchorMin") || in.Has("anchorMax")) {
+      in.Fail("anchors", "cannot be given with anchorMin or anchorMax");
+    }
     const json& preset = *in.Find("anchors");
     auto it = preset.is_string() ? AnchorPresets().find(preset.get<std::string>()) : AnchorPresets().end();
     if (it == AnchorPresets().end()) in.Fail("anchors", "must be one of: " + Names(AnchorPresets()));
@@ -312,7 +310,8 @@ std::unique_ptr<Element> Build(const json& node, const std::string& source, cons
     if (!children->is_array()) in.Fail("children", "must be a list of elements");
     std::set<std::string> names;
     for (size_t i = 0; i < children->size(); ++i) {
-      std::unique_ptr<Element> child = Build((*children)[i], source, path, "children[" + std::to_string(i) + "]");
+      std::unique_ptr<Element> child =
+          Build((*children)[i], source, path, "children[" + std::to_string(i) + "]");
       // Code finds elements by path, so a second child of the same name could never be reached.
       if (!names.insert(child->Name()).second) {
         throw DataError(source + ": " + path + "/" + child->Name() + ": a sibling already has this name");
@@ -326,7 +325,9 @@ std::unique_ptr<Element> Build(const json& node, const std::string& source, cons
     in.Read("content", content);
     if (content.empty()) in.Fail("content", "must name the child that scrolls");
     area->content = element->TryFind(content);
-    if (!area->content || area->content->Parent() != area) in.Fail("content", "names no child \"" + content + "\"");
+    if (!area->content || area->content->Parent() != area) {
+      in.Fail("content", "names no child \"" + content + "\"");
+    }
   }
   // Last, so nothing is announced while the subtree is still being built.
   element->SetActive(active);
@@ -365,7 +366,9 @@ LayoutLoader LayoutLoader::FromJson(const json& layout, const std::string& sourc
   BuildElement(loader.root_, sourceName, "");
   if (layout.contains("templates")) {
     const json& templates = layout["templates"];
-    if (!templates.is_object()) throw DataError(sourceName + ": \"templates\" must be an object of named elements");
+    if (!templates.is_object()) {
+      throw DataError(sourceName + ": \"templates\" must be an object of named elements");
+    }
     for (const auto& entry : templates.items()) {
       Build(entry.value(), sourceName, "templates/" + entry.key(), "(unnamed)");
       loader.templates_.emplace(entry.key(), entry.value());
@@ -376,7 +379,8 @@ LayoutLoader LayoutLoader::FromJson(const json& layout, const std::string& sourc
 
 std::unique_ptr<Element> LayoutLoader::BuildRoot() const { return Build(root_, source_, "", "root"); }
 
-Element& LayoutLoader::Instantiate(const std::string& templateName, Element& parent, const std::string& name) const {
+Element& LayoutLoader::Instantiate(const std::string& templateName, Element& parent,
+                                   const std::string& name) const {
   auto it = templates_.find(templateName);
   if (it == templates_.end()) throw DataError(source_ + ": no template \"" + templateName + "\"");
   std::unique_ptr<Element> copy = Build(it->second, source_, "templates/" + templateName, "(unnamed)");

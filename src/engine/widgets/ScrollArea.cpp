@@ -117,7 +117,9 @@ void ScrollArea::OnPointerUp() {
   if (!inertia) velocity = {0.0f, 0.0f};
 }
 
-void ScrollArea::OnScroll(Vec2 delta) { MoveContent({delta.x * scrollSensitivity, delta.y * scrollSensitivity}); }
+void ScrollArea::OnScroll(Vec2 delta) {
+  MoveContent({delta.x * scrollSensitivity, delta.y * scrollSensitivity});
+}
 
 void ScrollArea::Tick(float seconds) {
   if (!(seconds > 0.0f)) return;
@@ -156,11 +158,15 @@ void ScrollArea::SetNormalizedPosition(Vec2 position) {
   const Vec2 before = content->anchoredPosition;
   if (ScrollsHorizontally()) {
     const Span span = HorizontalSpan();
-    if (span.range > kSlack) content->anchoredPosition.x -= std::clamp(position.x, 0.0f, 1.0f) * span.range - span.offset;
+    if (span.range > kSlack) {
+      content->anchoredPosition.x -= std::clamp(position.x, 0.0f, 1.0f) * span.range - span.offset;
+    }
   }
   if (ScrollsVertically()) {
     const Span span = VerticalSpan();
-    if (span.range > kSlack) content->anchoredPosition.y += std::clamp(position.y, 0.0f, 1.0f) * span.range - span.offset;
+    if (span.range > kSlack) {
+      content->anchoredPosition.y += std::clamp(position.y, 0.0f, 1.0f) * span.range - span.offset;
+    }
   }
   if (content->anchoredPosition != before) Notify();
 }

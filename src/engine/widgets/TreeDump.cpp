@@ -1,7 +1,5 @@
 #include "engine/widgets/TreeDump.h"
 
-#include <cstdio>
-
 #include <fmt/format.h>
 
 #include "engine/widgets/Button.h"
@@ -15,22 +13,33 @@ namespace vornak::engine {
 
 namespace {
 
+const char* Escape(char c) {
+  switch (c) {
+    case '"':
+      return "\\\"";
+    case '\\':
+      return "\\\\";
+    case '\n':
+      return "\\n";
+    case '\t':
+      return "\\t";
+    case '\r':
+      return "\\r";
+    default:
+      return nullptr;
+  }
+}
+
 // One line per element: a text with a line break must not break the line.
 std::string Quoted(const std::string& text) {
   std::string out = "\"";
   for (char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\t': out += "\\t"; break;
-      case '\r': out += "\\r"; break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-          out += fmt::format("\\x{:02X}", static_cast<unsigned char>(c));
-        } else {
-          out += c;
-        }
+    if (const char* escape = Escape(c)) {
+      out += escape;
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+      out += fmt::format("\\x{:02X}", static_cast<unsigned char>(c));
+    } else {
+      out += c;
     }
   }
   return out + "\"";
@@ -40,7 +49,8 @@ std::string Quoted(const std::string& text) {
 
 std::string DumpTree(const Element& element, int depth) {
   std::string line(static_cast<size_t>(depth > 0 ? depth : 0) * 2, ' ');
-  line += fmt::format("{} [{}] {}", element.Name(), element.Kind(), element.ActiveSelf() ? "shown" : "hidden");
+  line +=
+      fmt::format("{} [{}] {}", element.Name(), element.Kind(), element.ActiveSelf() ? "shown" : "hidden");
   if (auto* button = dynamic_cast<const Button*>(&element); button && !button->Interactable()) {
     line += " interactable=0";
   } else if (auto* label = dynamic_cast<const Label*>(&element)) {

@@ -1,8 +1,8 @@
 // Layout files: every kind and field read into the tree, anchor presets, errors that name the
 // file, the element and the key, and templates copied afresh.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -122,7 +122,8 @@ TEST(LayoutLoaderTest, ReadsEveryKindAndItsFields) {
 }
 
 TEST(LayoutLoaderTest, LeftOutFieldsKeepTheWidgetDefaults) {
-  const auto e = LayoutLoader::BuildElement(json::parse(R"({"name": "Plain", "kind": "Label"})"), "t.json", "");
+  const auto e =
+      LayoutLoader::BuildElement(json::parse(R"({"name": "Plain", "kind": "Label"})"), "t.json", "");
   const Label fresh("Fresh");
   const auto& label = dynamic_cast<const Label&>(*e);
   EXPECT_EQ(label.sizeDelta, fresh.sizeDelta);
@@ -140,14 +141,22 @@ TEST(LayoutLoaderTest, AnchorPresets) {
     Vec2 min, max;
   };
   const Case cases[] = {
-      {"center", {0.5f, 0.5f}, {0.5f, 0.5f}}, {"top", {0.5f, 1}, {0.5f, 1}},
-      {"bottom", {0.5f, 0}, {0.5f, 0}},       {"left", {0, 0.5f}, {0, 0.5f}},
-      {"right", {1, 0.5f}, {1, 0.5f}},        {"top-left", {0, 1}, {0, 1}},
-      {"top-right", {1, 1}, {1, 1}},          {"bottom-left", {0, 0}, {0, 0}},
-      {"bottom-right", {1, 0}, {1, 0}},       {"stretch", {0, 0}, {1, 1}},
-      {"top-stretch", {0, 1}, {1, 1}},        {"middle-stretch", {0, 0.5f}, {1, 0.5f}},
-      {"bottom-stretch", {0, 0}, {1, 0}},     {"left-stretch", {0, 0}, {0, 1}},
-      {"center-stretch", {0.5f, 0}, {0.5f, 1}}, {"right-stretch", {1, 0}, {1, 1}},
+      {"center", {0.5f, 0.5f}, {0.5f, 0.5f}},
+      {"top", {0.5f, 1}, {0.5f, 1}},
+      {"bottom", {0.5f, 0}, {0.5f, 0}},
+      {"left", {0, 0.5f}, {0, 0.5f}},
+      {"right", {1, 0.5f}, {1, 0.5f}},
+      {"top-left", {0, 1}, {0, 1}},
+      {"top-right", {1, 1}, {1, 1}},
+      {"bottom-left", {0, 0}, {0, 0}},
+      {"bottom-right", {1, 0}, {1, 0}},
+      {"stretch", {0, 0}, {1, 1}},
+      {"top-stretch", {0, 1}, {1, 1}},
+      {"middle-stretch", {0, 0.5f}, {1, 0.5f}},
+      {"bottom-stretch", {0, 0}, {1, 0}},
+      {"left-stretch", {0, 0}, {0, 1}},
+      {"center-stretch", {0.5f, 0}, {0.5f, 1}},
+      {"right-stretch", {1, 0}, {1, 1}},
   };
   for (const Case& c : cases) {
     const auto e = LayoutLoader::BuildElement(json{{"name", "E"}, {"anchors", c.preset}}, "t.json", "");
@@ -182,14 +191,16 @@ TEST(LayoutLoaderTest, ErrorsNameTheFileTheElementAndTheKey) {
        R"(scenes/Broken.json: Scene/Page/Buy: "text" is not a field of Button)"},
       {Root(R"({"name": "Title", "kind": "Label", "fontSize": "big"})"),
        R"(scenes/Broken.json: Scene/Page/Title: "fontSize" must be a number)"},
-      {Root(R"({"name": "Title", "kind": "Label", "fontSize": 0})"), R"(Scene/Page/Title: "fontSize" must be above 0)"},
+      {Root(R"({"name": "Title", "kind": "Label", "fontSize": 0})"),
+       R"(Scene/Page/Title: "fontSize" must be above 0)"},
       {Root(R"({"name": "Box", "pos": [1]})"), R"(Scene/Page/Box: "pos" must be a pair of numbers [x, y])"},
       {Root(R"({"name": "Box", "size": [1, "2"]})"), R"(Scene/Page/Box: "size" must be a pair of numbers)"},
       {Root(R"({"name": "Box", "background": "#12"})"), R"(Scene/Page/Box: "background" must be a colour)"},
       {Root(R"({"name": "Box", "background": 255})"), R"(Scene/Page/Box: "background" must be a colour)"},
       {Root(R"({"name": "Box", "active": 1})"), R"(Scene/Page/Box: "active" must be true or false)"},
       {Root(R"({"name": "Box", "radius": -1})"), R"(Scene/Page/Box: "radius" must be at least 0)"},
-      {Root(R"({"name": "Box", "kind": "Panel"})"), R"(Scene/Page/Box: "kind" must be one of: Button, Dropdown)"},
+      {Root(R"({"name": "Box", "kind": "Panel"})"),
+       R"(Scene/Page/Box: "kind" must be one of: Button, Dropdown)"},
       {Root(R"({"name": "Box", "anchors": "middle"})"), R"(Scene/Page/Box: "anchors" must be one of:)"},
       {Root(R"({"name": "Box", "anchors": "top", "anchorMin": [0, 0]})"),
        R"(Scene/Page/Box: "anchors" cannot be given with anchorMin or anchorMax)"},
@@ -209,18 +220,24 @@ TEST(LayoutLoaderTest, ErrorsNameTheFileTheElementAndTheKey) {
        R"(Scene/Page/L: "content" must name the child that scrolls)"},
       {Root(R"({"name": "L", "kind": "ScrollArea", "content": "Grid", "children": [{"name": "Other"}]})"),
        R"(Scene/Page/L: "content" names no child "Grid")"},
-      {Root(R"({"name": "L", "kind": "ScrollArea", "content": "A/B", "children": [{"name": "A", "children": [{"name": "B"}]}]})"),
+      {Root(
+           R"({"name": "L", "kind": "ScrollArea", "content": "A/B", "children": [{"name": "A", "children": [{"name": "B"}]}]})"),
        R"(Scene/Page/L: "content" names no child "A/B")"},
-      {Root(R"({"name": "L", "kind": "ScrollArea", "content": "G", "decelerationRate": 1.5, "children": [{"name": "G"}]})"),
+      {Root(
+           R"({"name": "L", "kind": "ScrollArea", "content": "G", "decelerationRate": 1.5, "children": [{"name": "G"}]})"),
        R"(Scene/Page/L: "decelerationRate" must be between 0 and 1)"},
       {Root(R"({"name": "Twin"}, {"name": "Twin"})"), R"(Scene/Page/Twin: a sibling already has this name)"},
-      {Root(R"({"name": "Ok"}, {"kind": "Label"})"), R"(Scene/Page/children[1]: "name" must be a non-empty string)"},
-      {Root(R"({"name": "A/B"})"), R"(Scene/Page/children[0]: "name" must be a non-empty string without '/')"},
+      {Root(R"({"name": "Ok"}, {"kind": "Label"})"),
+       R"(Scene/Page/children[1]: "name" must be a non-empty string)"},
+      {Root(R"({"name": "A/B"})"),
+       R"(Scene/Page/children[0]: "name" must be a non-empty string without '/')"},
       {Root(R"("Box")"), R"(Scene/Page/children[0]: an element must be a JSON object)"},
-      {Root(R"({"name": "Box", "children": {"name": "Inner"}})"), R"(Scene/Page/Box: "children" must be a list)"},
+      {Root(R"({"name": "Box", "children": {"name": "Inner"}})"),
+       R"(Scene/Page/Box: "children" must be a list)"},
       {Root(R"({"name": "Box", "children": [{"name": "Inner", "Kind": "Label"}]})"),
        R"(Scene/Page/Box/Inner: "Kind" is not a field of Element)"},
-      {R"({"root": {"name": "Scene"}, "template": {}})", R"(scenes/Broken.json: "template" is not a layout field)"},
+      {R"({"root": {"name": "Scene"}, "template": {}})",
+       R"(scenes/Broken.json: "template" is not a layout field)"},
       {R"({"templates": {}})", R"(scenes/Broken.json: the layout has no "root")"},
       {R"([])", R"(scenes/Broken.json: a layout must be a JSON object)"},
       {R"({"root": {"name": "S"}, "templates": []})", R"("templates" must be an object)"},
@@ -264,7 +281,8 @@ TEST(LayoutLoaderTest, TemplatesAreCopiedAfreshEachTime) {
 }
 
 TEST(LayoutLoaderTest, FilesThatCannotBeReadOrParsedAreDataErrors) {
-  const auto folder = std::filesystem::temp_directory_path() / ("vornak-layout-" + std::to_string(::getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("vornak-layout-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const auto missing = (folder / "Missing.json").string();
   const auto broken = (folder / "Broken.json").string();

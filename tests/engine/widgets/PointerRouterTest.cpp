@@ -69,7 +69,8 @@ struct Page {
     rows = &Hang<Element>(*list, "Rows", {0, 0}, {1000, 1200});
     list->content = rows;
     for (int i = 0; i < 5; ++i) {
-      auto& row = Clickable(Hang<Button>(*rows, "Row" + std::to_string(i), {0, -250.0f * float(i)}, {1000, 200}));
+      auto& row =
+          Clickable(Hang<Button>(*rows, "Row" + std::to_string(i), {0, -250.0f * float(i)}, {1000, 200}));
       row.background = Color{40, 30, 40, 255};
       row.Add<Label>("Text").sizeDelta = {900, 150};
     }
@@ -124,10 +125,10 @@ TEST(PointerRouterTest, HitTestFindsTheTopmostInteractiveElement) {
     const char* hit;
   };
   const Case shown[] = {
-      {{0, 800}, "Play"},       {{199, 701}, "Play"},     {{0, 650}, "-"},         {{0, 1500}, "-"},
-      {{-300, 1000}, "Sound"},  {{300, 1000}, "Language"}, {{0, 400}, "Row0"},      {{0, 430}, "Row0"},
-      {{0, 275}, "List"},       {{0, -440}, "Row3"},      {{0, -600}, "-"},        {{-400, -800}, "Tile0"},
-      {{0, -800}, "Strip"},     {{-300, -1000}, "NameA"}, {{300, -1000}, "NameB"}, {{600, 0}, "-"},
+      {{0, 800}, "Play"},      {{199, 701}, "Play"},      {{0, 650}, "-"},         {{0, 1500}, "-"},
+      {{-300, 1000}, "Sound"}, {{300, 1000}, "Language"}, {{0, 400}, "Row0"},      {{0, 430}, "Row0"},
+      {{0, 275}, "List"},      {{0, -440}, "Row3"},       {{0, -600}, "-"},        {{-400, -800}, "Tile0"},
+      {{0, -800}, "Strip"},    {{-300, -1000}, "NameA"},  {{300, -1000}, "NameB"}, {{600, 0}, "-"},
   };
   for (const Case& c : shown) EXPECT_EQ(page.HitName(c.point), c.hit) << c.point.x << ", " << c.point.y;
 
@@ -287,12 +288,16 @@ TEST(PointerRouterTest, TypingGoesToTheFieldTappedLast) {
   page.router.TextTyped("x");
   EXPECT_EQ(page.nameB->Text(), "x");
 
-  page.Tap({0, 800});  // a tap anywhere else lets go of the field
+  page.Tap({0, 1500});  // a tap anywhere else lets go of the field, on empty space too
   EXPECT_EQ(page.router.Focused(), nullptr);
   EXPECT_FALSE(page.nameB->focused);
   page.router.TextTyped("y");
   EXPECT_EQ(page.nameA->Text(), "13");
   EXPECT_EQ(page.nameB->Text(), "x");
+  page.Tap({300, -1000});
+  page.Tap({0, 800});
+  EXPECT_EQ(page.router.Focused(), nullptr);
+  EXPECT_EQ(page.clicks["Play"], 1);
 
   // A field whose page was hidden stops taking keys.
   page.Tap({-300, -1000});

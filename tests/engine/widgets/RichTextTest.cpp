@@ -1,10 +1,9 @@
 // Rich-text tags: runs with their styles, literal fallbacks, plain text, and partial reveals.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "engine/RichText.h"
 
@@ -18,7 +17,8 @@ std::string Describe(const std::vector<TextRun>& runs) {
     if (!out.empty()) out += " | ";
     if (run.bold) out += "b";
     if (run.italic) out += "i";
-    if (run.color) out += fmt::format("#{:02X}{:02X}{:02X}{:02X}", run.color->r, run.color->g, run.color->b, run.color->a);
+    if (run.color)
+      out += fmt::format("#{:02X}{:02X}{:02X}{:02X}", run.color->r, run.color->g, run.color->b, run.color->a);
     if (run.size) out += fmt::format("s{}", *run.size);
     if (run.sprite >= 0) {
       out += fmt::format("SPRITE{}", run.sprite);
@@ -56,11 +56,24 @@ TEST(RichTextTest, TagsBecomeStyledRuns) {
 
 TEST(RichTextTest, TagsItCannotReadStayAsText) {
   const char* literal[] = {
-      "<u>x</u>",           "<color=red>x",     "<color=#12345>x", "<color=#GG0000>x",
-      "<size=0>x",          "<size=-4>x",       "<size=big>x",     "<sprite index=-1>",
-      "<sprite index=one>", "<sprite index=2x>", "<sprite>",        "a < b > c",
-      "<b",                 "</b>x",            "</color>",        "<B>x</B>",
-      "<br/>",              "<>",
+      "<u>x</u>",
+      "<color=red>x",
+      "<color=#12345>x",
+      "<color=#GG0000>x",
+      "<size=0>x",
+      "<size=-4>x",
+      "<size=big>x",
+      "<sprite index=-1>",
+      "<sprite index=one>",
+      "<sprite index=2x>",
+      "<sprite>",
+      "a < b > c",
+      "<b",
+      "</b>x",
+      "</color>",
+      "<B>x</B>",
+      "<br/>",
+      "<>",
   };
   for (const char* text : literal) {
     EXPECT_EQ(Describe(ParseRichText(text)), "\"" + std::string(text) + "\"") << text;
@@ -79,9 +92,9 @@ TEST(RichTextTest, PlainTextAndVisibleLength) {
   };
   const Case cases[] = {
       {"HP: 5/10 <sprite index=0>", "HP: 5/10 \xEF\xBF\xBC", 10},
-      {"<b>\xC3\x84</b>x", "\xC3\x84x", 2},                   // Ä is one character
+      {"<b>\xC3\x84</b>x", "\xC3\x84x", 2},                                 // Ä is one character
       {"\xE2\x82\xAC\xF0\x9F\x98\x80", "\xE2\x82\xAC\xF0\x9F\x98\x80", 2},  // € and an emoji
-      {"a<br>b", "a\nb", 2},                                   // breaks take no time to type
+      {"a<br>b", "a\nb", 2},                                                // breaks take no time to type
       {"<color=#C4963C>Vornak</color>", "Vornak", 6},
       {"", "", 0},
   };
@@ -104,7 +117,9 @@ TEST(RichTextTest, VisibleRunsRevealTheFirstCharacters) {
       {"ab<b>cd</b>", 0, ""},
       {"ab<b>cd</b>", 9, R"("ab" | b"cd")"},
       {"a<sprite=0>b", 2, R"("a" | SPRITE0)"},
-      {"\xC3\xA9\xE2\x82\xAC" "x", 2, "\"\xC3\xA9\xE2\x82\xAC\""},  // never half a character
+      {"\xC3\xA9\xE2\x82\xAC"
+       "x",
+       2, "\"\xC3\xA9\xE2\x82\xAC\""},  // never half a character
       {"a\nb", 1, R"("a")"},
       {"a\nb", 2, R"("a" | BR | "b")"},
   };

@@ -71,7 +71,9 @@ TEST(ScrollAreaTest, ContentMovesOnlyWithinItsBoundsAlongEnabledAxes) {
     // Told exactly when it moved, with the new position.
     const bool moved = c.position.x != 0 || c.position.y != 0;
     ASSERT_EQ(list.heard.size(), moved ? 1u : 0u) << c.what;
-    if (moved) EXPECT_EQ(list.heard[0], list.area.NormalizedPosition()) << c.what;
+    if (moved) {
+      EXPECT_EQ(list.heard[0], list.area.NormalizedPosition()) << c.what;
+    }
   }
 }
 

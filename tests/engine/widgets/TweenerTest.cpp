@@ -38,7 +38,8 @@ TEST(TweenerTest, EasesStartAtZeroEndAtOneAndHaveTheirShape) {
       {Ease::OutBack, 0.0f, 0.0f},  {Ease::OutBack, 0.5f, 1.0876975f}, {Ease::OutBack, 1.0f, 1.0f},
       {Ease::OutBack, -1.0f, 0.0f}, {Ease::OutBack, 2.0f, 1.0f},
   };
-  for (const Case& c : cases) EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-6) << int(c.ease) << " at " << c.t;
+  for (const Case& c : cases)
+    EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-6) << int(c.ease) << " at " << c.t;
   // The overshoot: OutBack passes 1 before settling back.
   float peak = 0.0f;
   for (int i = 0; i <= 100; ++i) peak = std::max(peak, Evaluate(Ease::OutBack, float(i) / 100.0f));
@@ -81,8 +82,8 @@ TEST(TweenerTest, EndActionRunsOnceWithTheElementExactlyAtTheTarget) {
   for (Ease ease : {Ease::Linear, Ease::OutQuad, Ease::OutBack}) {
     Rig rig;
     std::vector<float> seenAt;
-    const TweenHandle handle =
-        rig.tweener.MoveX(rig.page, 1115.0f, 0.37f, ease, 0.0f, [&] { seenAt.push_back(rig.page.anchoredPosition.x); });
+    const TweenHandle handle = rig.tweener.MoveX(rig.page, 1115.0f, 0.37f, ease, 0.0f,
+                                                 [&] { seenAt.push_back(rig.page.anchoredPosition.x); });
     rig.Run(0.36, 1.0 / 60.0);
     EXPECT_TRUE(seenAt.empty());
     EXPECT_TRUE(rig.tweener.IsActive(handle));
@@ -99,7 +100,8 @@ TEST(TweenerTest, ANewMoveOnTheSameAxisReplacesTheOldOneSilently) {
   const TweenHandle old = rig.tweener.MoveX(rig.page, 1000, 1.0f, Ease::Linear, 0.0f, [&] { ++oldEnds; });
   const TweenHandle other = rig.tweener.MoveY(rig.page, 500, 1.0f, Ease::Linear);
   rig.Run(0.5);
-  const TweenHandle replacement = rig.tweener.MoveX(rig.page, 0, 1.0f, Ease::Linear, 0.0f, [&] { ++newEnds; });
+  const TweenHandle replacement =
+      rig.tweener.MoveX(rig.page, 0, 1.0f, Ease::Linear, 0.0f, [&] { ++newEnds; });
   EXPECT_FALSE(rig.tweener.IsActive(old));
   EXPECT_TRUE(rig.tweener.IsActive(other));  // another axis is left alone
   rig.Run(0.5);
@@ -161,7 +163,8 @@ TEST(TweenerTest, EndActionsMayChainMovesOnTheSameElement) {
 TEST(TweenerTest, KillStopsWhereItIsWithoutTheEndAction) {
   Rig rig;
   bool ended = false;
-  const TweenHandle handle = rig.tweener.MoveX(rig.page, 100, 1.0f, Ease::Linear, 0.0f, [&] { ended = true; });
+  const TweenHandle handle =
+      rig.tweener.MoveX(rig.page, 100, 1.0f, Ease::Linear, 0.0f, [&] { ended = true; });
   // Killing another tween from inside an end action is safe too.
   Element other("Other");
   rig.tweener.MoveX(other, 5, 0.1f, Ease::Linear, 0.0f, [&] { rig.tweener.Kill(handle); });

@@ -48,7 +48,9 @@ TEST(WidgetsTest, SliderDrawsItsValueClampedAndNothingForNaN) {
     Slider bar("Bar");
     bar.SetValue(c[0]);
     EXPECT_EQ(bar.DrawnValue(), c[1]) << c[0];
-    if (!std::isnan(c[0])) EXPECT_EQ(bar.Value(), c[0]);  // the value itself is kept
+    if (!std::isnan(c[0])) {
+      EXPECT_EQ(bar.Value(), c[0]);  // the value itself is kept
+    }
   }
 }
 
@@ -80,8 +82,8 @@ TEST(WidgetsTest, DropdownKeepsItsValueInRangeAndItsCaptionInStep) {
     const char* caption;
   };
   const Step steps[] = {
-      {2, true, 2, "Deutsch"},  {2, true, 2, "Deutsch"},  {7, true, 2, "Deutsch"}, {-3, true, 0, "English"},
-      {1, false, 1, "Polski"},  {1, true, 1, "Polski"},   {9, false, 2, "Deutsch"},
+      {2, true, 2, "Deutsch"}, {2, true, 2, "Deutsch"}, {7, true, 2, "Deutsch"},  {-3, true, 0, "English"},
+      {1, false, 1, "Polski"}, {1, true, 1, "Polski"},  {9, false, 2, "Deutsch"},
   };
   for (const Step& s : steps) {
     if (s.notify) {
@@ -169,9 +171,9 @@ TEST(WidgetsTest, InputFieldTypingFollowsItsContentTypeAndLimit) {
 TEST(WidgetsTest, InputFieldBackspaceRemovesOneWholeCharacter) {
   const char* cases[][2] = {
       {"ab", "a"},
-      {"a\xC5\xBC", "a"},              // ż
-      {"a\xE2\x82\xAC", "a"},          // €
-      {"a\xF0\x9F\x98\x80", "a"},      // an emoji
+      {"a\xC5\xBC", "a"},          // ż
+      {"a\xE2\x82\xAC", "a"},      // €
+      {"a\xF0\x9F\x98\x80", "a"},  // an emoji
       {"\xC5\xBC", ""},
       {"", ""},
   };
