@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Vornak needs, and only those missing.
-# Usage: scripts/install-deps.sh [--with-window]
+# Usage: scripts/install-deps.sh
 # Runs apt-get (with sudo when not root) only when something is missing; quiet otherwise.
 set -euo pipefail
 
@@ -12,14 +12,14 @@ PACKAGES=(
 )
 
 # The window front end (src/platform/sdl).
-WINDOW_PACKAGES=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev)
+WINDOW_PACKAGES=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core)
 
-# >>> When the window becomes part of every build, set this to 1 (the one change needed).
-with_window=0
+# The window is part of every build.
+with_window=1
 
 for arg in "$@"; do
   case "$arg" in
-    --with-window) with_window=1 ;;
+    --with-window) with_window=1 ;; # still accepted; the window is always included
     -h | --help)
       sed -n '2,4s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
       exit 0

@@ -62,6 +62,35 @@ MenuController::Links LoadLinks(const std::filesystem::path& file) {
   return links;
 }
 
+// The background music in play order: data/music/playlist.json, {"clips": ["file.ogg", ...]}.
+std::vector<std::string> LoadPlaylist(const std::filesystem::path& folder) {
+  std::filesystem::path file = folder / "playlist.json";
+  std::ifstream in(file);
+  if (!in) throw engine::DataError(file.string() + ": cannot be read");
+  nlohmann::json json;
+  try {
+    json = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::exception& error) {
+    throw engine::DataError(file.string() + ": " + error.what());
+  }
+  if (!json.is_object() || !json.contains("clips") || !json["clips"].is_array()) {
+    throw engine::DataError(file.string() + ": expected {\"clips\": [...]}");
+  }
+  std::vector<std::string> clips;
+  for (const auto& clip : json["clips"]) {
+    if (!clip.is_string()) throw engine::DataError(file.string() + ": every clip is a file name");
+    std::string name = clip.get<std::string>();
+    if (name.empty() || name.find('/') != std::string::npos || name.find("..") != std::string::npos) {
+      throw engine::DataError(file.string() + ": clip '" + name + "' must be a plain file name in music/");
+    }
+    if (!std::filesystem::is_regular_file(folder / name)) {
+      throw engine::DataError(file.string() + ": clip '" + name + "' does not exist");
+    }
+    clips.push_back((folder / name).string());
+  }
+  return clips;
+}
+
 }  // namespace
 
 MainScene::MainScene(const MainSceneOptions& options)
@@ -103,6 +132,7 @@ MainScene::MainScene(const MainSceneOptions& options)
   localisation.Load(options.dataDir / "lang");
   Progress(options_, 0.5f);
   menuController.SetLinks(LoadLinks(options.dataDir / "links.json"));
+  gameManager.SetAudioClips(LoadPlaylist(options.dataDir / "music"));
 
   for (const MainLayout::PageInfo& info : MainLayout::kPages) {
     const MainLayout::Page& page = layout.pages.at(info.menu);

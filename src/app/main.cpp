@@ -13,6 +13,11 @@
 #include "engine/Random.h"
 #include "engine/StorageError.h"
 
+#ifdef VORNAK_HAVE_SDL
+#include "platform/sdl/GameWindow.h"
+#include "platform/sdl/SdlFrameRenderer.h"
+#endif
+
 namespace {
 
 constexpr const char* kUsage =
@@ -107,9 +112,12 @@ Arguments Parse(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   Arguments args = Parse(argc, argv);
+#ifndef VORNAK_HAVE_SDL
   if (!args.headless) {
-    std::cerr << "vornak: the window is not part of this build yet; starting the headless console.\n";
+    std::cerr << "vornak: this build has no window; starting the headless console.\n";
+    args.headless = true;
   }
+#endif
 
   std::ifstream scriptFile;
   if (args.script) {
@@ -125,6 +133,15 @@ int main(int argc, char** argv) {
   options.virtualClockStart = args.clock ? *vornak::engine::DateTime::Parse(*args.clock) : realClock.Now();
 
   try {
+#ifdef VORNAK_HAVE_SDL
+    if (!args.headless) {
+      if (args.script || args.clock) Fail("--script and --clock belong to --headless runs");
+      return vornak::sdl::RunGameWindow(options);
+    }
+    // Headless screenshots draw with the window's renderer, offscreen.
+    vornak::sdl::SdlFrameRenderer screenshots(options.dataDir);
+    options.frameRenderer = &screenshots;
+#endif
     vornak::MainScene scene(options);
     scene.Load();
     vornak::Console console(scene, std::cout);

@@ -15,7 +15,7 @@ constexpr float kInputGain = 0.015f;
 
 Reverb::Reverb(float roomSize, float damping, float width, float preDelaySeconds)
     : preDelay(std::max<std::size_t>(
-          1, static_cast<std::size_t>(preDelaySeconds * static_cast<float>(kSampleRate))),
+                   1, static_cast<std::size_t>(preDelaySeconds * static_cast<float>(kSampleRate))),
                0.0f),
       feedback(0.7f + 0.28f * std::clamp(roomSize, 0.0f, 1.0f)),
       damp(0.4f * std::clamp(damping, 0.0f, 1.0f)),
@@ -66,7 +66,8 @@ void Reverb::Process(const Stereo& in, Stereo& out) {
 }
 
 PingPongDelay::PingPongDelay(float seconds, float feedbackGain, float toneHz)
-    : left(std::max<std::size_t>(1, static_cast<std::size_t>(seconds * static_cast<float>(kSampleRate))),
+    : left(std::max<std::size_t>(
+               1, static_cast<std::size_t>(seconds * static_cast<float>(kSampleRate))),
            0.0f),
       right(left.size(), 0.0f),
       feedback(feedbackGain),

@@ -12,13 +12,13 @@ namespace musicsynth {
 // Schroeder-Moorer reverb in the well-known "Freeverb" layout: eight damped combs feeding four
 // all-passes per side, the right side's delays offset so the two sides decorrelate.
 class Reverb {
-public:
+ public:
   // roomSize and damping in [0, 1]; width 0 is mono, 1 full stereo.
   Reverb(float roomSize, float damping, float width, float preDelaySeconds);
   // Adds the wet signal for in to out; both have the same length.
   void Process(const Stereo& in, Stereo& out);
 
-private:
+ private:
   struct Comb {
     std::vector<float> buffer;
     std::size_t index = 0;
@@ -40,11 +40,11 @@ private:
 
 // An echo that bounces between the sides, darker on every return.
 class PingPongDelay {
-public:
+ public:
   PingPongDelay(float seconds, float feedback, float toneHz);
   void Process(const Stereo& in, Stereo& out);
 
-private:
+ private:
   std::vector<float> left, right;
   std::size_t index = 0;
   float feedback;

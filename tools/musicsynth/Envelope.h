@@ -16,7 +16,7 @@ struct Adsr {
   // When the note has fully died away.
   float End(float gate) const { return gate + release; }
 
-private:
+ private:
   float Held(float t) const;
 };
 

@@ -8,7 +8,7 @@ inline constexpr float kPi = 3.14159265358979f;
 
 // One-pole low-pass: a gentle 6 dB/octave tilt, used to darken noise and damp feedback paths.
 class OnePole {
-public:
+ public:
   explicit OnePole(float cutoffHz = 1000.0f) { SetCutoff(cutoffHz); }
   void SetCutoff(float cutoffHz);
   float Process(float x) {
@@ -16,7 +16,7 @@ public:
     return state;
   }
 
-private:
+ private:
   float coefficient = 1.0f;
   float state = 0.0f;
 };
@@ -24,7 +24,7 @@ private:
 // State-variable filter (trapezoidal form): stays stable while its cutoff is swept every few
 // samples, which the pads and horns do constantly. 12 dB/octave slopes.
 class Svf {
-public:
+ public:
   struct Outputs {
     float low;
     float band;
@@ -36,7 +36,7 @@ public:
   void Set(float cutoffHz, float q);
   Outputs Process(float x);
 
-private:
+ private:
   float a1 = 0.0f, a2 = 0.0f, a3 = 0.0f, k = 1.0f;
   float ic1 = 0.0f, ic2 = 0.0f;
 };

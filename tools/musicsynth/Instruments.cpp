@@ -28,7 +28,7 @@ float Cents(float cents) { return std::exp2(cents / 1200.0f); }
 
 // Band-limited sawtooth (PolyBLEP), so high notes do not alias into a hiss.
 class Saw {
-public:
+ public:
   explicit Saw(float startPhase) : phase(startPhase) {}
   float Next(float frequency) {
     const float step = frequency / kRate;
@@ -38,7 +38,7 @@ public:
     return value;
   }
 
-private:
+ private:
   static float Blep(float t, float step) {
     if (t < step) {
       const float x = t / step;
@@ -55,7 +55,7 @@ private:
 
 // A sine whose phase is accumulated in double so minutes-long drones keep their pitch.
 class Sine {
-public:
+ public:
   explicit Sine(double startPhase = 0.0) : phase(startPhase) {}
   float Next(float frequency) {
     const float value = static_cast<float>(std::sin(phase));
@@ -64,7 +64,7 @@ public:
     return value;
   }
 
-private:
+ private:
   double phase;
 };
 
@@ -123,7 +123,8 @@ std::vector<float> Pad(const Voice& voice) {
       filter.Set(std::min(cutoff, 4500.0f), 0.9f);
     }
     float source = 0.0f;
-    for (std::size_t i = 0; i < saws.size(); ++i) source += saws[i].Next(voice.frequency * detune[i]);
+    for (std::size_t i = 0; i < saws.size(); ++i)
+      source += saws[i].Next(voice.frequency * detune[i]);
     source = source / 3.0f + 0.4f * sub.Next(voice.frequency * 0.5f);
     out[n] = filter.Process(source).low * level * voice.velocity * 0.5f;
   }
@@ -280,9 +281,9 @@ std::vector<float> Snare(const Voice& voice) {
   Svf snares(3500.0f, 0.8f);
   for (std::size_t n = 0; n < out.size(); ++n) {
     const float t = TimeOf(n);
-    const float tone = 0.6f * shell.Next(voice.frequency * (1.0f + 0.3f * Decay(t, 0.01f))) *
-                           Decay(t, 0.05f) +
-                       0.3f * overtone.Next(voice.frequency * 1.7f) * Decay(t, 0.04f);
+    const float tone =
+        0.6f * shell.Next(voice.frequency * (1.0f + 0.3f * Decay(t, 0.01f))) * Decay(t, 0.05f) +
+        0.3f * overtone.Next(voice.frequency * 1.7f) * Decay(t, 0.04f);
     const Svf::Outputs rattle = snares.Process(rng.Bipolar());
     const float noise = (0.8f * rattle.band + 0.4f * rattle.high) * Decay(t, 0.09f);
     out[n] = (tone + noise) * std::min(1.0f, t / 0.001f) * voice.velocity * 0.7f;
@@ -319,7 +320,8 @@ std::vector<float> Wind(const Voice& voice) {
                                              0.25 * std::sin(kTwoPi * 0.19 * time));
       band.Set(voice.frequency * (1.0f + 0.5f * sweep), q);
     }
-    const float gust = 0.6f + 0.4f * static_cast<float>(std::sin(kTwoPi * 0.05 * time + 2.0 * phase));
+    const float gust =
+        0.6f + 0.4f * static_cast<float>(std::sin(kTwoPi * 0.05 * time + 2.0 * phase));
     out[n] = band.Process(rng.Bipolar()).band / q * 2.0f * gust * env.Level(t, voice.gate) *
              voice.velocity;
   }
@@ -330,13 +332,20 @@ std::vector<float> Wind(const Voice& voice) {
 
 Timbre TimbreFromName(std::string_view name) {
   static constexpr std::pair<std::string_view, Timbre> kNames[] = {
-      {"lute", Timbre::Lute},          {"harp", Timbre::Harp},
-      {"pluck_bass", Timbre::PluckBass}, {"pad", Timbre::Pad},
-      {"drone", Timbre::Drone},        {"bell", Timbre::Bell},
-      {"choir", Timbre::Choir},        {"horn", Timbre::Horn},
-      {"spiccato", Timbre::Spiccato},  {"frame_drum", Timbre::FrameDrum},
-      {"shaker", Timbre::Shaker},      {"war_drum", Timbre::WarDrum},
-      {"snare", Timbre::Snare},        {"crash", Timbre::Crash},
+      {"lute", Timbre::Lute},
+      {"harp", Timbre::Harp},
+      {"pluck_bass", Timbre::PluckBass},
+      {"pad", Timbre::Pad},
+      {"drone", Timbre::Drone},
+      {"bell", Timbre::Bell},
+      {"choir", Timbre::Choir},
+      {"horn", Timbre::Horn},
+      {"spiccato", Timbre::Spiccato},
+      {"frame_drum", Timbre::FrameDrum},
+      {"shaker", Timbre::Shaker},
+      {"war_drum", Timbre::WarDrum},
+      {"snare", Timbre::Snare},
+      {"crash", Timbre::Crash},
       {"wind", Timbre::Wind},
   };
   for (const auto& [known, timbre] : kNames) {
@@ -350,12 +359,29 @@ std::vector<float> KarplusStrong(float frequency, float seconds, float t60, floa
   if (frequency <= 20.0f || frequency >= kRate / 4.0f) {
     throw std::invalid_argument("plucked string out of range: " + std::to_string(frequency));
   }
-  // The loop delays the wave by its line, half a sample in the averaging filter and a fraction
-  // in the all-pass tuner; the three together make exactly one period.
+  // Each trip round the loop must lose just enough for the fundamental to fall 60 dB in t60.
+  // The loop's damping filter y = (1 - s) x[n] + s x[n-1] loses most at s = 1/2, the classic
+  // pluck; a high string that must ring longer than that allows gets a smaller s instead.
+  const double omega = kTwoPi * frequency / kSampleRate;
+  const double wanted = std::pow(0.001, 1.0 / (static_cast<double>(frequency) * t60));
+  double stretch = 0.5;
+  double loss = wanted / std::cos(0.5 * omega);
+  if (loss > 0.99999) {
+    // |H(omega)|^2 = 1 - 2 s (1 - s) (1 - cos omega), solved for s at the wanted gain.
+    const double product = (1.0 - wanted * wanted) / (2.0 * (1.0 - std::cos(omega)));
+    stretch = 0.5 * (1.0 - std::sqrt(std::max(0.0, 1.0 - 4.0 * product)));
+    loss = 1.0;
+  }
+  // The loop delays the wave by its line, the damping filter's phase delay and a fraction in the
+  // all-pass tuner; together they make exactly one period.
+  const double dampingDelay =
+      std::atan2(stretch * std::sin(omega), 1.0 - stretch + stretch * std::cos(omega)) / omega;
   const double period = static_cast<double>(kSampleRate) / frequency;
-  const auto length = static_cast<std::size_t>(std::floor(period - 0.6));
-  const double fraction = period - 0.5 - static_cast<double>(length);
+  const auto length = static_cast<std::size_t>(std::floor(period - dampingDelay - 0.1));
+  const double fraction = period - dampingDelay - static_cast<double>(length);
   const auto tuner = static_cast<float>((1.0 - fraction) / (1.0 + fraction));
+  const auto keep = static_cast<float>(1.0 - stretch), carry = static_cast<float>(stretch);
+  const auto trip = static_cast<float>(loss);
 
   // The noise burst is darkened twice (12 dB/octave), so the pick sounds like a finger or quill
   // on gut rather than a click; the line is filled twice over so the filter has settled.
@@ -378,23 +404,17 @@ std::vector<float> KarplusStrong(float frequency, float seconds, float t60, floa
   }
   for (float& value : line) value /= peak;
 
-  // Loss per trip, so the fundamental falls 60 dB in t60 once the averaging filter's own loss at
-  // that frequency is taken out.
-  const double perTrip = std::pow(0.001, 1.0 / (static_cast<double>(frequency) * t60)) /
-                         std::cos(kTwoPi * 0.5 * frequency / kSampleRate);
-  const auto loss = static_cast<float>(std::min(perTrip, 0.99999));
-
   std::vector<float> out(Samples(seconds));
   std::size_t index = 0;
   float previous = 0.0f, tunerIn = 0.0f, tunerOut = 0.0f;
   for (float& sample : out) {
     const float delayed = line[index];
-    const float averaged = 0.5f * (delayed + previous);
+    const float averaged = keep * delayed + carry * previous;
     previous = delayed;
     const float tuned = tuner * averaged + tunerIn - tuner * tunerOut;
     tunerIn = averaged;
     tunerOut = tuned;
-    line[index] = loss * tuned;
+    line[index] = trip * tuned;
     index = index + 1 == length ? 0 : index + 1;
     sample = delayed;
   }
@@ -404,27 +424,53 @@ std::vector<float> KarplusStrong(float frequency, float seconds, float t60, floa
 std::vector<float> RenderVoice(Timbre timbre, const Voice& voice) {
   std::vector<float> out;
   switch (timbre) {
-    case Timbre::Lute: out = Plucked(voice, 2.2f, 3200.0f, 0.18f, 0.25f, true); break;
-    case Timbre::Harp: out = Plucked(voice, 3.0f, 2400.0f, 0.3f, 0.4f, false); break;
-    case Timbre::PluckBass: out = Plucked(voice, 3.0f, 700.0f, 0.22f, 0.2f, false); break;
-    case Timbre::Pad: out = Pad(voice); break;
-    case Timbre::Drone: out = Drone(voice); break;
-    case Timbre::Bell: out = Bell(voice); break;
-    case Timbre::Choir: out = Choir(voice); break;
+    case Timbre::Lute:
+      out = Plucked(voice, 2.2f, 3200.0f, 0.18f, 0.25f, true);
+      break;
+    case Timbre::Harp:
+      out = Plucked(voice, 3.0f, 2400.0f, 0.3f, 0.4f, false);
+      break;
+    case Timbre::PluckBass:
+      out = Plucked(voice, 3.0f, 700.0f, 0.22f, 0.2f, false);
+      break;
+    case Timbre::Pad:
+      out = Pad(voice);
+      break;
+    case Timbre::Drone:
+      out = Drone(voice);
+      break;
+    case Timbre::Bell:
+      out = Bell(voice);
+      break;
+    case Timbre::Choir:
+      out = Choir(voice);
+      break;
     case Timbre::Horn:
-      out = Brassy(voice, Adsr{0.07f, 0.3f, 0.7f, 0.3f}, Adsr{0.05f, 0.4f, 0.45f, 0.3f}, 1.0f,
-                   6.0f, 1.1f, 4.0f, true);
+      out = Brassy(voice, Adsr{0.07f, 0.3f, 0.7f, 0.3f}, Adsr{0.05f, 0.4f, 0.45f, 0.3f}, 1.0f, 6.0f,
+                   1.1f, 4.0f, true);
       break;
     case Timbre::Spiccato:
       out = Brassy(voice, Adsr{0.004f, 0.12f, 0.3f, 0.1f}, Adsr{0.003f, 0.09f, 0.2f, 0.1f}, 1.5f,
                    9.0f, 1.3f, 7.0f, false);
       break;
-    case Timbre::FrameDrum: out = FrameDrum(voice); break;
-    case Timbre::Shaker: out = Shaker(voice); break;
-    case Timbre::WarDrum: out = WarDrum(voice); break;
-    case Timbre::Snare: out = Snare(voice); break;
-    case Timbre::Crash: out = Crash(voice); break;
-    case Timbre::Wind: out = Wind(voice); break;
+    case Timbre::FrameDrum:
+      out = FrameDrum(voice);
+      break;
+    case Timbre::Shaker:
+      out = Shaker(voice);
+      break;
+    case Timbre::WarDrum:
+      out = WarDrum(voice);
+      break;
+    case Timbre::Snare:
+      out = Snare(voice);
+      break;
+    case Timbre::Crash:
+      out = Crash(voice);
+      break;
+    case Timbre::Wind:
+      out = Wind(voice);
+      break;
   }
   EndCleanly(out);
   return out;

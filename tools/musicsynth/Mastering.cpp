@@ -87,7 +87,8 @@ void Limit(Stereo& audio, float ceiling, float releaseSeconds) {
   // what n needs, and neither does their mean; yet the mean glides where the minimum would step.
   const std::size_t radius = std::max<std::size_t>(1, Frames(0.0015f));
   const std::vector<float> smooth = WindowMean(WindowMin(needed, radius), radius);
-  const float recovery = 1.0f - std::exp(-1.0f / (releaseSeconds * static_cast<float>(kSampleRate)));
+  const float recovery =
+      1.0f - std::exp(-1.0f / (releaseSeconds * static_cast<float>(kSampleRate)));
   float gain = 1.0f;
   for (std::size_t n = 0; n < frames; ++n) {
     gain = std::min(smooth[n], gain + (1.0f - gain) * recovery);

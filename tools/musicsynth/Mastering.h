@@ -24,7 +24,7 @@ void FadeOut(Stereo& audio, float seconds);
 
 struct MasterSettings {
   float targetRmsDb = -20.0f;
-  float ceilingDb = -1.5f;
+  float ceilingDb = -2.0f;
   float fadeInSeconds = 0.01f;
   float fadeOutSeconds = 1.0f;
 };

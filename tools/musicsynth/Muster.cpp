@@ -24,15 +24,17 @@ constexpr std::string_view kStabs =
 constexpr int kPhrygian[] = {0, 1, 3, 5, 7, 8, 10};  // D Eb F G A Bb C
 constexpr int kOstinatoDegrees[] = {0, 0, 2, 0, 3, 0, 2, 1};
 
-int PhrygianNote(int tonic, int degree) { return tonic + kPhrygian[degree % 7] + 12 * (degree / 7); }
+int PhrygianNote(int tonic, int degree) {
+  return tonic + kPhrygian[degree % 7] + 12 * (degree / 7);
+}
 
 // Eight eighth notes on a pedal D, the scale's own colour.
 void OstinatoOnD(Track& strings, int bar, float velocity, int transpose = 0) {
   const int tonic = ParsePitch("D3") + transpose;
   for (int i = 0; i < 8; ++i) {
     const float accent = i % 4 == 0 ? 1.0f : 0.8f;
-    strings.notes.push_back({BarStart(bar) + 0.5 * i, 0.45, PhrygianNote(tonic, kOstinatoDegrees[i]),
-                             velocity * accent});
+    strings.notes.push_back({BarStart(bar) + 0.5 * i, 0.45,
+                             PhrygianNote(tonic, kOstinatoDegrees[i]), velocity * accent});
   }
 }
 
@@ -66,11 +68,12 @@ Piece Muster() {
   piece.seed = 0x3A57E5;
   piece.room = {0.72f, 0.45f, 1.0f, 0.025f};
 
-  Track great{"great drum", Timbre::WarDrum, 1.0f, 0.0f, 0.0f, 0.25f, 0.0f, 0.0f, {}};
-  Track tom{"tom", Timbre::WarDrum, 0.7f, -0.3f, 0.0f, 0.25f, 0.0f, 0.002f, {}};
-  Track snare{"snare", Timbre::Snare, 0.55f, 0.25f, 0.0f, 0.2f, 0.0f, 0.002f, {}};
-  Track crash{"crash", Timbre::Crash, 0.6f, 0.3f, 0.0f, 0.3f, 0.0f, 0.0f, {}};
-  const int greatPitch = ParsePitch("A1"), tomPitch = ParsePitch("G2"), snarePitch = ParsePitch("G3");
+  Track great{"great drum", Timbre::WarDrum, 0.5f, 0.0f, 0.0f, 0.25f, 0.0f, 0.0f, {}};
+  Track tom{"tom", Timbre::WarDrum, 0.4f, -0.3f, 0.0f, 0.25f, 0.0f, 0.002f, {}};
+  Track snare{"snare", Timbre::Snare, 1.1f, 0.25f, 0.0f, 0.2f, 0.0f, 0.002f, {}};
+  Track crash{"crash", Timbre::Crash, 0.9f, 0.3f, 0.0f, 0.3f, 0.0f, 0.0f, {}};
+  const int greatPitch = ParsePitch("A1"), tomPitch = ParsePitch("G2"),
+            snarePitch = ParsePitch("G3");
 
   auto play = [&](const Groove& groove, int bar, float level) {
     AddPattern(great, BarStart(bar), kStep, groove.great, greatPitch, 0.85f * level);
@@ -80,17 +83,19 @@ Piece Muster() {
 
   // Bars 1-4: the drums gather; a snare roll swells into the first downbeat.
   for (int bar = 1; bar <= 3; ++bar) {
-    AddPattern(great, BarStart(bar), kStep, "X...x...x...x...", greatPitch, 0.5f + 0.12f * static_cast<float>(bar));
+    AddPattern(great, BarStart(bar), kStep, "X...x...x...x...", greatPitch,
+               0.5f + 0.12f * static_cast<float>(bar));
     if (bar == 3) AddPattern(tom, BarStart(bar), kStep, "......x.....x.x.", tomPitch, 0.6f);
   }
   for (int i = 0; i < 32; ++i) {
-    snare.notes.push_back({BarStart(4) + 0.125 * i, 0.1, snarePitch, 0.15f + 0.6f * static_cast<float>(i) / 31.0f});
+    snare.notes.push_back(
+        {BarStart(4) + 0.125 * i, 0.1, snarePitch, 0.15f + 0.6f * static_cast<float>(i) / 31.0f});
   }
   AddPattern(great, BarStart(4), kStep, "X.......X...X...", greatPitch, 0.8f);
 
-  Track strings{"strings", Timbre::Spiccato, 0.8f, -0.15f, 0.0f, 0.2f, 0.0f, 0.0f, {}};
-  Track highStrings{"high strings", Timbre::Spiccato, 0.4f, 0.35f, 0.0f, 0.25f, 0.0f, 0.0f, {}};
-  Track horn{"horn", Timbre::Horn, 0.9f, 0.1f, 0.0f, 0.35f, 0.0f, 0.0f, {}};
+  Track strings{"strings", Timbre::Spiccato, 1.7f, -0.15f, 0.0f, 0.2f, 0.0f, 0.0f, {}};
+  Track highStrings{"high strings", Timbre::Spiccato, 1.0f, 0.35f, 0.0f, 0.25f, 0.0f, 0.0f, {}};
+  Track horn{"horn", Timbre::Horn, 0.8f, 0.1f, 0.0f, 0.35f, 0.0f, 0.0f, {}};
   Track lowHorn{"low horn", Timbre::Horn, 0.7f, -0.2f, 0.0f, 0.35f, 0.0f, 0.0f, {}};
   Track choir{"choir", Timbre::Choir, 0.6f, 0.0f, 0.3f, 0.5f, 0.0f, 0.0f, {}};
 
@@ -117,7 +122,7 @@ Piece Muster() {
       }
       play(i == 7 ? kFill : kCharge, bar, 0.9f + 0.1f * static_cast<float>(pass));
     }
-    crash.notes.push_back({BarStart(first), 1.0, 0, 0.8f});
+    crash.notes.push_back({BarStart(first), 1.0, 60, 0.8f});
   }
   // Bars 29-36: the drums fall back; held horn and choir chords turn toward the dominant.
   const std::vector<Chord> interlude = ParseChords(kInterludeChords, BarStart(29));
@@ -125,8 +130,10 @@ Piece Muster() {
     const int bar = 29 + i;
     const Chord& chord = interlude[static_cast<std::size_t>(i)];
     OstinatoOnChord(strings, bar, chord, 0.65f);
-    for (int pitch : chord.Voicing(ParsePitch("F3"))) horn.notes.push_back({chord.beat, 3.8, pitch, 0.5f});
-    for (int pitch : chord.Voicing(ParsePitch("A3"))) choir.notes.push_back({chord.beat, 4.0, pitch, 0.5f});
+    for (int pitch : chord.Voicing(ParsePitch("F3")))
+      horn.notes.push_back({chord.beat, 3.8, pitch, 0.5f});
+    for (int pitch : chord.Voicing(ParsePitch("A3")))
+      choir.notes.push_back({chord.beat, 4.0, pitch, 0.5f});
     play(i == 7 ? kFill : kHush, bar, 0.75f + (i == 7 ? 0.2f : 0.0f));
   }
   // Bars 37-40: all together, and a last held open fifth.
@@ -136,7 +143,8 @@ Piece Muster() {
     OstinatoOnD(highStrings, bar, 0.6f, 12);
     play(kCharge, bar, 1.0f);
   }
-  for (double at : {BarStart(5), BarStart(37), BarStart(40)}) crash.notes.push_back({at, 1.0, 0, 0.8f});
+  for (double at : {BarStart(5), BarStart(37), BarStart(40)})
+    crash.notes.push_back({at, 1.0, 60, 0.8f});
   AddPattern(great, BarStart(40), kStep, "X...............", greatPitch, 1.0f);
   AddPattern(tom, BarStart(40), kStep, "X...............", tomPitch, 0.8f);
   strings.notes.push_back({BarStart(40), 3.0, ParsePitch("D2"), 0.8f});

@@ -7,7 +7,7 @@ namespace musicsynth {
 
 // SplitMix64: tiny, fast, and the same on every compiler (unlike the standard distributions).
 class Rng {
-public:
+ public:
   explicit Rng(std::uint64_t seed) : state(seed) {}
 
   std::uint64_t Next() {
@@ -24,7 +24,7 @@ public:
   // Uniform integer in [0, n), n > 0.
   int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
 
-private:
+ private:
   std::uint64_t state;
 };
 

@@ -79,9 +79,7 @@ int ParsePitch(std::string_view name) {
   return 12 * (octave + 1) + letterClass;
 }
 
-float Frequency(int pitch) {
-  return 440.0f * std::exp2(static_cast<float>(pitch - 69) / 12.0f);
-}
+float Frequency(int pitch) { return 440.0f * std::exp2(static_cast<float>(pitch - 69) / 12.0f); }
 
 double AppendPhrase(Track& track, double startBeat, std::string_view phrase, float velocity,
                     int transpose) {
@@ -126,10 +124,9 @@ int Chord::RootAt(int low) const { return low + ((root - low) % 12 + 12) % 12; }
 
 std::vector<Chord> ParseChords(std::string_view text, double startBeat) {
   static const std::pair<std::string_view, std::vector<int>> kQualities[] = {
-      {"", {0, 4, 7}},         {"m", {0, 3, 7}},         {"5", {0, 7}},
-      {"7", {0, 4, 7, 10}},    {"m7", {0, 3, 7, 10}},    {"maj7", {0, 4, 7, 11}},
-      {"sus2", {0, 2, 7}},     {"sus4", {0, 5, 7}},      {"add9", {0, 4, 7, 14}},
-      {"madd9", {0, 3, 7, 14}},
+      {"", {0, 4, 7}},         {"m", {0, 3, 7}},         {"5", {0, 7}},       {"7", {0, 4, 7, 10}},
+      {"m7", {0, 3, 7, 10}},   {"maj7", {0, 4, 7, 11}},  {"sus2", {0, 2, 7}}, {"sus4", {0, 5, 7}},
+      {"add9", {0, 4, 7, 14}}, {"madd9", {0, 3, 7, 14}},
   };
   std::vector<Chord> chords;
   double beat = startBeat;
@@ -160,11 +157,19 @@ void AddPattern(Track& track, double startBeat, double stepBeats, std::string_vi
     if (step == '|' || step == ' ') continue;
     float level = 0.0f;
     switch (step) {
-      case 'X': level = std::min(1.0f, velocity * 1.25f); break;
-      case 'x': level = velocity; break;
-      case 'o': level = velocity * 0.45f; break;
-      case '.': break;
-      default: Bad("bad drum step in", grid);
+      case 'X':
+        level = std::min(1.0f, velocity * 1.25f);
+        break;
+      case 'x':
+        level = velocity;
+        break;
+      case 'o':
+        level = velocity * 0.45f;
+        break;
+      case '.':
+        break;
+      default:
+        Bad("bad drum step in", grid);
     }
     if (level > 0.0f) track.notes.push_back({beat, noteLength, pitch, level});
     beat += stepBeats;

@@ -23,11 +23,11 @@ struct Track {
   std::string name;
   Timbre timbre = Timbre::Lute;
   float gain = 1.0f;
-  float pan = 0.0f;          // -1 left .. +1 right
-  float panSpread = 0.0f;    // each note is placed at random within pan +- panSpread
+  float pan = 0.0f;        // -1 left .. +1 right
+  float panSpread = 0.0f;  // each note is placed at random within pan +- panSpread
   float reverbSend = 0.2f;
   float delaySend = 0.0f;
-  float humanise = 0.0f;     // largest timing slip in seconds; also varies velocity slightly
+  float humanise = 0.0f;  // largest timing slip in seconds; also varies velocity slightly
   std::vector<Note> notes;
 };
 
@@ -39,9 +39,9 @@ struct Room {
 };
 
 struct Piece {
-  std::string name;          // file stem of the rendered clip
-  double tempo = 100.0;      // beats per minute
-  double beats = 0.0;        // length of the music; the clip adds tailSeconds of ringing
+  std::string name;      // file stem of the rendered clip
+  double tempo = 100.0;  // beats per minute
+  double beats = 0.0;    // length of the music; the clip adds tailSeconds of ringing
   float tailSeconds = 2.0f;
   std::uint64_t seed = 1;
   Room room;

@@ -19,9 +19,11 @@ void PutLe(std::vector<std::uint8_t>& out, std::uint32_t value, int bytes) {
 }
 
 std::uint32_t GetLe(const std::vector<std::uint8_t>& in, std::size_t at, int bytes) {
-  if (at + static_cast<std::size_t>(bytes) > in.size()) throw std::runtime_error("WAV file is cut short");
+  if (at + static_cast<std::size_t>(bytes) > in.size())
+    throw std::runtime_error("WAV file is cut short");
   std::uint32_t value = 0;
-  for (int i = 0; i < bytes; ++i) value |= static_cast<std::uint32_t>(in[at + static_cast<std::size_t>(i)]) << (8 * i);
+  for (int i = 0; i < bytes; ++i)
+    value |= static_cast<std::uint32_t>(in[at + static_cast<std::size_t>(i)]) << (8 * i);
   return value;
 }
 
@@ -45,9 +47,9 @@ std::vector<std::uint8_t> EncodeWav(const Stereo& audio, int sampleRate) {
   PutLe(out, 36 + dataBytes, 4);
   Put(out, "WAVE");
   Put(out, "fmt ");
-  PutLe(out, 16, 4);                                          // format chunk size
-  PutLe(out, 1, 2);                                           // PCM
-  PutLe(out, 2, 2);                                           // channels
+  PutLe(out, 16, 4);  // format chunk size
+  PutLe(out, 1, 2);   // PCM
+  PutLe(out, 2, 2);   // channels
   PutLe(out, static_cast<std::uint32_t>(sampleRate), 4);
   PutLe(out, static_cast<std::uint32_t>(sampleRate) * 4, 4);  // bytes per second
   PutLe(out, 4, 2);                                           // bytes per frame
@@ -64,12 +66,14 @@ std::vector<std::uint8_t> EncodeWav(const Stereo& audio, int sampleRate) {
 void WriteWav(const std::filesystem::path& path, const Stereo& audio, int sampleRate) {
   const std::vector<std::uint8_t> bytes = EncodeWav(audio, sampleRate);
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  file.write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   if (!file) throw std::runtime_error("cannot write " + path.string());
 }
 
 DecodedWav DecodeWav(const std::vector<std::uint8_t>& bytes) {
-  if (!TagAt(bytes, 0, "RIFF") || !TagAt(bytes, 8, "WAVE")) throw std::runtime_error("not a WAV file");
+  if (!TagAt(bytes, 0, "RIFF") || !TagAt(bytes, 8, "WAVE"))
+    throw std::runtime_error("not a WAV file");
   DecodedWav result;
   std::size_t at = 12;
   bool haveFormat = false;

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/sdl/SdlError.h"
+
 namespace vornak::sdl {
 
 namespace {
@@ -27,13 +29,13 @@ int FaceIndex(bool bold, bool italic) { return (bold ? 1 : 0) + (italic ? 2 : 0)
 }  // namespace
 
 FontCache::FontCache(std::filesystem::path folder) {
-  if (TTF_Init() != 0) throw std::runtime_error(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+  if (TTF_Init() != 0) throw SdlError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
   const char* names[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
                           "DejaVuSans-BoldOblique.ttf"};
   for (int i = 0; i < 4; ++i) faces_[i] = ReadFile(folder / names[i]);
   if (faces_[0].empty()) {
     TTF_Quit();
-    throw std::runtime_error("cannot read the font " + (folder / names[0]).string() +
+    throw SdlError("cannot read the font " + (folder / names[0]).string() +
                              " (the package fonts-dejavu-core provides it)");
   }
 }
@@ -55,7 +57,7 @@ TTF_Font* FontCache::Get(const TextStyle& style) {
   if (face->empty()) face = &faces_[0];
   SDL_RWops* bytes = SDL_RWFromConstMem(face->data(), static_cast<int>(face->size()));
   TTF_Font* font = bytes ? TTF_OpenFontRW(bytes, 1, size) : nullptr;
-  if (!font) throw std::runtime_error(std::string("cannot open the font: ") + TTF_GetError());
+  if (!font) throw SdlError(std::string("cannot open the font: ") + TTF_GetError());
   // Full hinting snaps stems to the pixel grid: the sharpest text at phone sizes.
   TTF_SetFontHinting(font, TTF_HINTING_NORMAL);
   FontMetrics metrics{TTF_FontAscent(font), -TTF_FontDescent(font), TTF_FontLineSkip(font)};

@@ -19,7 +19,7 @@ class FontCache final : public TextMeasurer {
  public:
   static constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu";
 
-  // Throws std::runtime_error when SDL_ttf cannot start or the regular face is missing; a missing
+  // Throws SdlError when SDL_ttf cannot start or the regular face is missing; a missing
   // bold or oblique face falls back to the regular one.
   explicit FontCache(std::filesystem::path folder = kFontFolder);
   ~FontCache() override;

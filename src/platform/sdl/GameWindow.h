@@ -6,18 +6,14 @@
 
 namespace vornak::sdl {
 
-// Environment: VORNAK_EXIT_AFTER_FIRST_FRAME=1 leaves after the first frame is presented, and
-// =main after the first frame of the main scene (start-up measurements).
+// For start-up measurements: "1" leaves once the first frame is presented, "main" once the first
+// frame of the main scene is.
 constexpr const char* kExitAfterFirstFrameVariable = "VORNAK_EXIT_AFTER_FIRST_FRAME";
-
-}  // namespace vornak::sdl
-
-namespace vornak {
 
 // Runs until the player closes the window or leaves the game; returns the process's exit status.
 // Fills in the options' music player, screenshot renderer, link opener and screen size, and runs
-// on the real clock (any virtual clock start is dropped). Broken data and save-folder problems
-// are thrown as the headless game throws them.
-int RunGameWindow(MainSceneOptions options);
+// on the real clock (a virtual clock start is dropped). Broken data and save-folder problems are
+// thrown as the headless game throws them.
+int RunGameWindow(vornak::MainSceneOptions options);
 
-}  // namespace vornak
+}  // namespace vornak::sdl

@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 
+#include "platform/sdl/SdlError.h"
 #include "platform/sdl/FontCache.h"
 #include "platform/sdl/SdlRenderer.h"
 
@@ -31,9 +32,9 @@ void SdlFrameRenderer::RenderToPng(engine::Element& root, const std::filesystem:
   if (!fonts_) fonts_ = std::make_unique<FontCache>();
   std::unique_ptr<SDL_Surface, SurfaceDeleter> surface(
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-  if (!surface) throw std::runtime_error(std::string("cannot make a screenshot surface: ") + SDL_GetError());
+  if (!surface) throw SdlError(std::string("cannot make a screenshot surface: ") + SDL_GetError());
   std::unique_ptr<SDL_Renderer, RendererDeleter> renderer(SDL_CreateSoftwareRenderer(surface.get()));
-  if (!renderer) throw std::runtime_error(std::string("cannot draw a screenshot: ") + SDL_GetError());
+  if (!renderer) throw SdlError(std::string("cannot draw a screenshot: ") + SDL_GetError());
   {
     // Textures belong to their renderer, so each screenshot has its own; the fonts are kept.
     SdlRenderer painter(renderer.get(), dataDir_, *fonts_, [this](const std::string& line) {
@@ -43,7 +44,7 @@ void SdlFrameRenderer::RenderToPng(engine::Element& root, const std::filesystem:
     SDL_RenderFlush(renderer.get());
   }
   if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
-    throw std::runtime_error("cannot write the screenshot " + file.string() + ": " + IMG_GetError());
+    throw SdlError("cannot write the screenshot " + file.string() + ": " + IMG_GetError());
   }
 }
 

@@ -21,7 +21,7 @@ class SdlFrameRenderer final : public engine::FrameRenderer {
   ~SdlFrameRenderer() override;
 
   void SetLog(LogSink log) { log_ = std::move(log); }
-  // Throws std::runtime_error when the picture cannot be drawn or written.
+  // Throws SdlError when the picture cannot be drawn or written.
   void RenderToPng(engine::Element& root, const std::filesystem::path& file, int width, int height) override;
 
  private:

@@ -6,18 +6,20 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/sdl/SdlError.h"
+
 namespace vornak::sdl {
 
 SdlWindow::SdlWindow(const char* title, int width, int height) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    throw SdlError(std::string("cannot open a window: ") + SDL_GetError());
   }
   window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     std::string error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw std::runtime_error("cannot open a window: " + error);
+    throw SdlError("cannot open a window: " + error);
   }
   SDL_SetWindowMinimumSize(window_, width / 2, height / 2);
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -27,7 +29,7 @@ SdlWindow::SdlWindow(const char* title, int width, int height) {
     std::string error = SDL_GetError();
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    throw std::runtime_error("cannot draw in the window: " + error);
+    throw SdlError("cannot draw in the window: " + error);
   }
 }
 

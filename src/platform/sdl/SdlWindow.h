@@ -14,7 +14,7 @@ class SdlWindow {
   static constexpr int kDefaultWidth = 540;
   static constexpr int kDefaultHeight = 1080;
 
-  // Throws std::runtime_error when there is no display or no renderer.
+  // Throws SdlError when there is no display or no renderer.
   SdlWindow(const char* title, int width = kDefaultWidth, int height = kDefaultHeight);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;

@@ -50,7 +50,9 @@ TextPainter::Entry& TextPainter::Prepare(const void* owner, int slot, const Spec
   if (spec.rich) {
     runs = engine::ParseRichText(spec.text);
   } else {
-    runs.push_back(engine::TextRun{spec.text});
+    engine::TextRun plain;
+    plain.text = spec.text;
+    runs.push_back(std::move(plain));
   }
   TextLayout::Options options;
   options.base.pixelSize = std::max(1, static_cast<int>(std::lround(spec.fontSize * pixelsPerUnit)));

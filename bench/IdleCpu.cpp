@@ -1,0 +1,91 @@
+// CPU time of the idle game: starts the window on a fresh save, lets it settle on the start page,
+// then reads the process's CPU time over an idle stretch and its peak memory. Runs under the
+// current X display, or starts Xvfb when there is none. See bench/README.md.
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "WindowBenchSupport.h"
+
+namespace {
+
+// User plus system CPU seconds of a running process, from /proc/PID/stat (fields 14 and 15).
+double CpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  // The command name may hold spaces; the fields after it are plain.
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  unsigned long long user = 0, system = 0;
+  for (int index = 3; fields >> field; ++index) {
+    if (index == 14) user = std::stoull(field);
+    if (index == 15) {
+      system = std::stoull(field);
+      break;
+    }
+  }
+  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+// A line of /proc/PID/status such as VmHWM (peak resident memory), in kB.
+long StatusKilobytes(pid_t pid, const std::string& key) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind(key + ":", 0) == 0) return std::stol(line.substr(key.size() + 1));
+  }
+  return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double settle = 8.0;
+  double seconds = 10.0;
+  std::string game = VORNAK_GAME_PROGRAM;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--settle" && i + 1 < argc) {
+      settle = std::atof(argv[++i]);
+    } else if (arg == "--seconds" && i + 1 < argc) {
+      seconds = std::atof(argv[++i]);
+    } else if (arg == "--game" && i + 1 < argc) {
+      game = argv[++i];
+    } else {
+      std::cerr << "usage: IdleCpu [--settle SECONDS] [--seconds SECONDS] [--game PROGRAM]\n";
+      return 2;
+    }
+  }
+  try {
+    vornak::bench::VirtualDisplay display;
+    vornak::bench::TemporaryFolder save;
+    vornak::bench::Child child({game, "--save-dir", save.Path().string()}, {});
+    const pid_t pid = child.Pid();
+    std::this_thread::sleep_for(std::chrono::duration<double>(settle));
+    const double startCpu = CpuSeconds(pid);
+    const double startWall = vornak::bench::MonotonicSeconds();
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const double cpu = CpuSeconds(pid) - startCpu;
+    const double wall = vornak::bench::MonotonicSeconds() - startWall;
+    const long peak = StatusKilobytes(pid, "VmHWM");
+    const long resident = StatusKilobytes(pid, "VmRSS");
+    // Closing the window the way a desktop does; the game records its quit time and leaves.
+    kill(pid, SIGTERM);
+    const int status = child.Wait();
+    std::printf("idle on the start page after %.1f s of settling\n", settle);
+    std::printf("CPU time over %.1f s idle: %.3f s (%.2f %% of one core)\n", wall, cpu, 100.0 * cpu / wall);
+    std::printf("peak resident memory: %.1f MB (resident at the end: %.1f MB)\n", static_cast<double>(peak) / 1024.0,
+                static_cast<double>(resident) / 1024.0);
+    std::printf("exit status after SIGTERM: %d\n", status);
+  } catch (const std::exception& error) {
+    std::cerr << "IdleCpu: " << error.what() << "\n";
+    return 1;
+  }
+  return 0;
+}

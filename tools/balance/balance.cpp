@@ -1,0 +1,418 @@
+// Plays one player forward through auto-fights, headless, with the game's own battle arithmetic and
+// experience table, and prints the levels reached hour by hour: the check that the monster
+// catalogue keeps progression steady, slowing and never stuck.
+//
+//   balance [--catalogue FILE] [--hours N] [--seed N] [--heal PERCENT] [--gear-price GOLD] [--gear-share X]
+//
+// The player behaves as auto-fight does: one step every half second (fight page -> monster list ->
+// fight ...), 4 energy a fight with 4 energy a second coming back, a detour to the shaman whenever
+// health is below the auto-heal threshold (paying gold while there is enough, energy otherwise).
+// On each level or piece of gear it picks, within the task window of its level, the monster that
+// pays the most experience per second among those it beats reliably from the threshold health.
+// Equipment follows the gear curve of gen_monsters.py, bought with gold as it comes in.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "combat/FightController.h"
+#include "combat/Monsters.h"
+#include "engine/DebugLog.h"
+#include "engine/MemoryPreferenceStore.h"
+#include "engine/Random.h"
+#include "engine/Rounding.h"
+#include "online/GameServicesClient.h"
+#include "progression/ExperienceController.h"
+#include "services/Analytics.h"
+#include "services/Localisation.h"
+#include "state/StatsController.h"
+
+namespace vornak::balance {
+
+namespace {
+
+using Monster = Monsters::Monster;
+
+// The gear curve, the same as gen_monsters.py's: equipment grows with the health monsters are
+// built to wear down (which follows the jump of maximum health at level 250 only gradually).
+constexpr int32_t kRampStart = 260;
+constexpr int32_t kRampEnd = 380;
+constexpr double kGearGoldPerPoint = 20.0;
+
+double Threat(int32_t level) {
+  const double l = level;
+  const double low = 20.25 * l * l;
+  if (level < kRampStart) return low;
+  if (level >= kRampEnd) return 2025.0 * l * l;
+  const double t = static_cast<double>(level - kRampStart) / (kRampEnd - kRampStart);
+  return low * std::pow(100.0, t);
+}
+int32_t GearAttack(int32_t level) {
+  const double l = level;
+  return static_cast<int32_t>(std::nearbyint(0.8 * 20.25 * l * l / 40.0));
+}
+int32_t GearDefence(int32_t level) { return static_cast<int32_t>(std::nearbyint(0.45 * Threat(level) / 40.0)); }
+int64_t GearCost(int32_t level, double goldPerPoint) {
+  return static_cast<int64_t>(goldPerPoint * (static_cast<double>(GearAttack(level)) + static_cast<double>(GearDefence(level))));
+}
+
+struct Options {
+  std::string catalogue = std::string(VORNAK_SOURCE_DATA_DIR) + "/monsters.json";
+  double hours = 3000;
+  uint64_t seed = 1;
+  int32_t healPercent = 70;
+  double gearPrice = kGearGoldPerPoint;
+  double gearShare = 1.0;  // items weaker (or stronger) than the curve
+};
+
+struct Player {
+  double gearShare = 1.0;
+  int32_t level = 1;
+  int64_t exp = 0;
+  int64_t hp = 20;
+  int64_t gold = 1000;
+  int32_t energy = 500;
+  int32_t gearLevel = 0;  // 0: nothing bought yet
+  int32_t Attack() const { return 5 * level + Scaled(gearLevel > 0 ? GearAttack(gearLevel) : 0); }
+  int32_t Defence() const { return Scaled(gearLevel > 0 ? GearDefence(gearLevel) : 0); }
+  int32_t Scaled(int32_t value) const { return static_cast<int32_t>(std::nearbyint(value * gearShare)); }
+  int64_t MaxHp() const { return StatsController::MaxHpForLevel(level); }
+};
+
+struct Totals {
+  int64_t fights = 0, wins = 0, losses = 0, draws = 0, goldHeals = 0, energyHeals = 0, unreliable = 0;
+  double levelGap = 0;    // sum of (monster level - player level) over fights
+  double woundShare = 0;  // sum of damage taken / maximum health over fights
+  double strikes = 0;
+  double goldIn = 0, healGold = 0, gearGold = 0;
+  void Add(const Totals& other, int sign) {
+    fights += sign * other.fights;
+    wins += sign * other.wins;
+    losses += sign * other.losses;
+    draws += sign * other.draws;
+    goldHeals += sign * other.goldHeals;
+    energyHeals += sign * other.energyHeals;
+    unreliable += sign * other.unreliable;
+    levelGap += sign * other.levelGap;
+    woundShare += sign * other.woundShare;
+    strikes += sign * other.strikes;
+    goldIn += sign * other.goldIn;
+    healGold += sign * other.healGold;
+    gearGold += sign * other.gearGold;
+  }
+};
+
+class Simulation {
+ public:
+  Simulation(const Options& options, const Monsters& monsters, const ExperienceController& table)
+      : options_(options), monsters_(monsters), table_(table), random_(options.seed), trial_(options.seed + 7) {
+    player_.gearShare = options.gearShare;
+  }
+
+  void Run() {
+    std::printf("Hours  Level  Fights/h  Won%%   Lost  Draws  Gap   Wound%%  Strikes  Heals(g/e)  Gear   Gold  In/fight  Heal  Gear\n");
+    const int64_t totalSteps = static_cast<int64_t>(options_.hours * 3600.0 * 2.0);
+    const double reportHours[] = {0.25, 0.5, 1,  2,  3,  4,  5,   6,   7,   8,   9,   10,   12,   14,  16,
+                                  18,   20,  25, 30, 40, 50, 75, 100, 150, 200, 300, 500, 750, 1000, 1500,
+                                  2000, 2500, 3000, 4000, 5000};
+    size_t nextReport = 0;
+    Totals lastReport;
+    double lastHours = 0;
+    for (step_ = 1; step_ <= totalSteps; ++step_) {
+      Step();
+      const double hours = static_cast<double>(step_) / 7200.0;
+      while (nextReport < std::size(reportHours) && hours >= reportHours[nextReport]) {
+        Report(reportHours[nextReport], hours - lastHours, lastReport);
+        lastReport = totals_;
+        lastHours = hours;
+        ++nextReport;
+      }
+      if (player_.level >= ExperienceController::MaximumLevel) {
+        Report(hours, hours - lastHours, lastReport);
+        break;
+      }
+    }
+    std::printf("\nHours to reach a level:");
+    for (int32_t level : {10, 25, 50, 100, 150, 200, 250, 300, 500, 750, 1000, 1500, 2000, 2500, 3000, 3500, 4000}) {
+      if (reachedAt_.size() > static_cast<size_t>(level) && reachedAt_[static_cast<size_t>(level)] > 0) {
+        std::printf(" %d: %.1f", level, static_cast<double>(reachedAt_[static_cast<size_t>(level)]) / 7200.0);
+      }
+    }
+    std::printf("\nAll fights: %lld, won %.2f%%, lost %lld, draws %lld, choices without a reliable monster %lld\n",
+                static_cast<long long>(totals_.fights), 100.0 * static_cast<double>(totals_.wins) / double(totals_.fights),
+                static_cast<long long>(totals_.losses), static_cast<long long>(totals_.draws),
+                static_cast<long long>(totals_.unreliable));
+  }
+
+ private:
+  enum class Page { Fight, Monsters, Shaman };
+
+  void Step() {
+    player_.energy = std::min(player_.energy + 2, StatsController::maxEnergy);  // 4 a second
+    switch (page_) {
+      case Page::Fight:
+        page_ = Page::Monsters;
+        break;
+      case Page::Monsters: {
+        if (player_.energy < 4) break;
+        if (player_.hp >= Threshold()) {
+          player_.energy -= 4;
+          Fight();
+          page_ = Page::Fight;
+        } else {
+          page_ = Page::Shaman;
+        }
+        break;
+      }
+      case Page::Shaman:
+        if (Heal()) page_ = Page::Monsters;
+        break;
+    }
+  }
+
+  // Capped at the maximum: in single precision a threshold of 100 % can round above a large
+  // maximum health, and a player held below it would never fight again.
+  int64_t Threshold() const {
+    const int64_t product = player_.MaxHp() * options_.healPercent;
+    return std::min(FightController::RoundToLong(static_cast<float>(product) / 100.0f), player_.MaxHp());
+  }
+
+  bool Heal() {
+    const int64_t max = player_.MaxHp();
+    const int64_t goldCost = std::min<int64_t>(max - player_.hp, 100000) / 2;
+    const float share = static_cast<float>(player_.hp) / static_cast<float>(max);
+    const int32_t energyCost = static_cast<int32_t>((1.0f - share) * 100.0f) / 2;
+    if (player_.gold >= goldCost) {
+      player_.gold -= goldCost;
+      totals_.healGold += static_cast<double>(goldCost);
+      ++totals_.goldHeals;
+    } else if (player_.energy >= energyCost) {
+      player_.energy -= energyCost;
+      ++totals_.energyHeals;
+    } else {
+      return false;
+    }
+    player_.hp = max;
+    return true;
+  }
+
+  void Fight() {
+    if (choiceLevel_ != player_.level || choiceGear_ != player_.gearLevel) Choose();
+    const Monster& monster = monsters_.GetMonster(choice_);
+    const int64_t maxHp = player_.MaxHp();
+    const FightController::BattleNumbers numbers =
+        FightController::ComputeNumbers(player_.Attack(), player_.Defence(), player_.level, monster);
+    const FightController::StrikeOutcome outcome = FightController::Strike(numbers, player_.hp, monster.hp, random_);
+    const FightController::Rewards rewards = FightController::ComputeRewards(monster, player_.gold, NextLevel());
+    ++totals_.fights;
+    totals_.levelGap += monster.level - player_.level;
+    totals_.woundShare += static_cast<double>(std::min(outcome.damageTaken, player_.hp)) / static_cast<double>(maxHp);
+    totals_.strikes += outcome.strikes;
+    switch (outcome.result) {
+      case FightController::Result::Victory:
+        ++totals_.wins;
+        GiveExperience(rewards.winExp);
+        player_.gold = std::max<int64_t>(player_.gold + rewards.winGold, 0);
+        totals_.goldIn += static_cast<double>(rewards.winGold);
+        player_.hp -= outcome.damageTaken;
+        break;
+      case FightController::Result::Defeat:
+        ++totals_.losses;
+        GiveExperience(-rewards.loseExp);
+        player_.gold = std::max<int64_t>(player_.gold - rewards.loseGold, 0);
+        player_.hp = 0;
+        break;
+      case FightController::Result::Draw:
+        ++totals_.draws;
+        player_.hp -= outcome.damageTaken;
+        break;
+    }
+    BuyGear();
+  }
+
+  int64_t NextLevel() const {
+    return player_.level >= ExperienceController::MaximumLevel ? 0 : table_.TableEntry(player_.level);
+  }
+
+  void GiveExperience(int64_t amount) {
+    player_.exp = std::max<int64_t>(player_.exp + amount, 0);
+    while (player_.level < ExperienceController::MaximumLevel && player_.exp >= table_.TableEntry(player_.level)) {
+      player_.exp -= table_.TableEntry(player_.level);
+      ++player_.level;
+      player_.hp = player_.MaxHp();
+      if (reachedAt_.size() <= static_cast<size_t>(player_.level)) reachedAt_.resize(player_.level + 1, 0);
+      reachedAt_[static_cast<size_t>(player_.level)] = step_;
+    }
+  }
+
+  // Equipment as gold allows, never past the player's level, keeping two heals in hand.
+  void BuyGear() {
+    const int64_t reserve = std::min<int64_t>(player_.MaxHp(), 100000);
+    while (player_.gearLevel < player_.level) {
+      const int64_t next = GearCost(player_.gearLevel + 1, options_.gearPrice);
+      const int64_t price = next - (player_.gearLevel > 0 ? GearCost(player_.gearLevel, options_.gearPrice) : 0);
+      if (player_.gold - reserve < price) break;
+      player_.gold -= price;
+      totals_.gearGold += static_cast<double>(price);
+      ++player_.gearLevel;
+    }
+  }
+
+  // The best monster in the task window: most experience per second among those won at least
+  // 98 times in 100 from the auto-heal threshold.
+  void Choose() {
+    choiceLevel_ = player_.level;
+    choiceGear_ = player_.gearLevel;
+    const Monsters::Window window = Monsters::RandomWindow(player_.level);
+    const Monsters::MonstersList& list = monsters_.GetMonsterList();
+    const int64_t maxHp = player_.MaxHp();
+    const int64_t startHp = std::max<int64_t>(Threshold(), 1);
+    double bestScore = -1, bestRate = -1;
+    int32_t best = -1, safest = 0;
+    constexpr int kTrials = 100;
+    for (size_t id = 0; id < list.size(); ++id) {
+      const Monster& monster = list[id];
+      if (monster.level < window.lowest || monster.level > window.highest) continue;
+      const FightController::BattleNumbers numbers =
+          FightController::ComputeNumbers(player_.Attack(), player_.Defence(), player_.level, monster);
+      int wins = 0;
+      double wounds = 0;
+      for (int trial = 0; trial < kTrials; ++trial) {
+        const auto outcome = FightController::Strike(numbers, startHp, monster.hp, trial_);
+        wins += outcome.result == FightController::Result::Victory;
+        wounds += static_cast<double>(std::min(outcome.damageTaken, startHp));
+      }
+      const double rate = wins / double(kTrials);
+      if (rate > bestRate) {
+        bestRate = rate;
+        safest = static_cast<int32_t>(id);
+      }
+      if (rate < 0.98) continue;
+      const double healsPerFight = wounds / kTrials / (0.3 * static_cast<double>(maxHp));
+      const double seconds = 1.0 + healsPerFight;
+      const double exp = static_cast<double>(FightController::ComputeRewards(monster, 0, 0).winExp);
+      const double score = exp * rate / seconds;
+      if (score > bestScore) {
+        bestScore = score;
+        best = static_cast<int32_t>(id);
+      }
+    }
+    if (best < 0) {
+      ++totals_.unreliable;
+      best = safest;
+    }
+    choice_ = best;
+  }
+
+  void Report(double hours, double spanHours, const Totals& since) {
+    Totals span = totals_;
+    span.Add(since, -1);
+    const double fights = std::max<double>(static_cast<double>(span.fights), 1.0);
+    std::printf("%6.2f %5d  %8.0f  %5.1f  %5lld  %5lld  %+5.1f  %5.1f  %7.1f  %5lld/%-5lld  %5d  %6s  %6s  %6s  %6s\n", hours,
+                player_.level, static_cast<double>(span.fights) / std::max(spanHours, 1e-9),
+                100.0 * static_cast<double>(span.wins) / fights, static_cast<long long>(span.losses),
+                static_cast<long long>(span.draws), span.levelGap / fights, 100.0 * span.woundShare / fights,
+                span.strikes / fights, static_cast<long long>(span.goldHeals), static_cast<long long>(span.energyHeals),
+                player_.gearLevel, Compact(player_.gold).c_str(), Compact(span.goldIn / fights).c_str(),
+                Compact(span.healGold / fights).c_str(), Compact(span.gearGold / fights).c_str());
+  }
+
+  static std::string Compact(int64_t amount) { return Compact(static_cast<double>(amount)); }
+  static std::string Compact(double value) {
+    const char* units[] = {"", "K", "M", "G", "T", "P"};
+    int unit = 0;
+    while (value >= 1000.0 && unit < 5) {
+      value /= 1000.0;
+      ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, unit ? "%.1f%s" : "%.0f%s", value, units[unit]);
+    return text;
+  }
+
+  const Options& options_;
+  const Monsters& monsters_;
+  const ExperienceController& table_;
+  engine::Random random_;
+  engine::Random trial_;  // the trial fights of a choice, apart from the played ones
+  Player player_;
+  Page page_ = Page::Monsters;
+  int64_t step_ = 0;
+  int32_t choice_ = 0;
+  int32_t choiceLevel_ = -1;
+  int32_t choiceGear_ = -1;
+  Totals totals_;
+  std::vector<int64_t> reachedAt_;
+};
+
+Options Parse(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    auto next = [&](const char* name) -> const char* {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "%s needs a value\n", name);
+        std::exit(2);
+      }
+      return argv[++i];
+    };
+    if (!std::strcmp(argv[i], "--catalogue")) {
+      options.catalogue = next("--catalogue");
+    } else if (!std::strcmp(argv[i], "--hours")) {
+      options.hours = std::atof(next("--hours"));
+    } else if (!std::strcmp(argv[i], "--seed")) {
+      options.seed = std::strtoull(next("--seed"), nullptr, 10);
+    } else if (!std::strcmp(argv[i], "--gear-price")) {
+      options.gearPrice = std::atof(next("--gear-price"));
+    } else if (!std::strcmp(argv[i], "--gear-share")) {
+      options.gearShare = std::atof(next("--gear-share"));
+    } else if (!std::strcmp(argv[i], "--heal")) {
+      options.healPercent = std::atoi(next("--heal"));
+    } else {
+      std::fprintf(stderr, "usage: balance [--catalogue FILE] [--hours N] [--seed N] [--heal PERCENT] [--gear-price GOLD] [--gear-share X]\n");
+      std::exit(2);
+    }
+  }
+  return options;
+}
+
+}  // namespace
+
+int Main(int argc, char** argv) {
+  const Options options = Parse(argc, argv);
+  engine::Random catalogueRandom(options.seed);
+  const Monsters monsters(catalogueRandom, std::filesystem::path(options.catalogue));
+
+  // The experience table is the game's own, built by its controller over a throwaway store.
+  engine::MemoryPreferenceStore store;
+  engine::DebugLog log;
+  Analytics analytics;
+  Localisation localisation(store, log);
+  OfflineGameServicesClient services;
+  StatsController stats(store, analytics, localisation, services);
+  ExperienceController experience(stats, analytics);
+  experience.CreateTable();
+
+  std::printf("Catalogue: %s (%zu monsters); auto-heal at %d%%; seed %llu\n", options.catalogue.c_str(),
+              monsters.GetMonsterList().size(), options.healPercent, static_cast<unsigned long long>(options.seed));
+  std::printf("Gear curve: attack 0.405 x L^2, defence 0.45 x T/40, %.0f gold a point, where T is maximum\n"
+              "health with its jump at level 250 followed only from level %d to %d\n\n",
+              options.gearPrice, kRampStart, kRampEnd);
+  Simulation simulation(options, monsters, experience);
+  simulation.Run();
+  return 0;
+}
+
+}  // namespace vornak::balance
+
+int main(int argc, char** argv) {
+  try {
+    return vornak::balance::Main(argc, argv);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "balance: %s\n", error.what());
+    return 1;
+  }
+}
