@@ -113,6 +113,8 @@ MainScene::MainScene(const MainSceneOptions& options)
       infoTypewriter(scheduler, *layout.infoText, 90.0f),
       statsController(*store, analytics, localisation, gameServices),
       experienceController(statsController, analytics),
+      items(ItemCatalogue::Load(options.dataDir / "items.json"), Items::Engine{dataFolder, log, random, *clock},
+            statsController, gameServices),
       gameManager(GameManager::Engine{frameLoop, scheduler, *clock, *store, dataFolder, log, input, *musicPlayer_},
                   statsController, experienceController),
       menuController(layout.popups,
@@ -145,7 +147,11 @@ MainScene::MainScene(const MainSceneOptions& options)
   experienceController.Wire(gameManager);
   gameManager.Wire(menuController, localisation);
   gameManager.SetHooks(GameManager::Hooks{
-      .loadInventories = {},
+      .loadInventories =
+          [this] {
+            items.LoadInventory();
+            items.LoadEquippedInventory();
+          },
       .initSound = [this] { settingsController.InitSound(); },
       .signInGameServices = {},
       .checkServiceDependencies = {},

@@ -28,6 +28,8 @@
 #include "engine/widgets/LayoutLoader.h"
 #include "engine/widgets/Typewriter.h"
 #include "game/GameManager.h"
+#include "items/ItemCatalogue.h"
+#include "items/Items.h"
 #include "online/GameServicesClient.h"
 #include "progression/ExperienceController.h"
 #include "services/Analytics.h"
@@ -128,6 +130,7 @@ class MainScene {
   // Game components.
   StatsController statsController;
   ExperienceController experienceController;
+  Items items;
   GameManager gameManager;
   MenuController menuController;
   SettingsController settingsController;

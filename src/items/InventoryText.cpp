@@ -42,8 +42,8 @@ int64_t ReadWhole(const Json& object, size_t index, const char* member, int64_t 
 }
 
 int32_t ReadInt(const Json& object, size_t index, const char* member) {
-  return static_cast<int32_t>(ReadWhole(object, index, member, std::numeric_limits<int32_t>::min(),
-                                        std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      ReadWhole(object, index, member, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
@@ -93,8 +93,8 @@ Items::InventoryList InventoryText::FromJson(std::string_view json) {
     item->attack = ReadInt(object, index, "attack");
     item->deff = ReadInt(object, index, "deff");
     item->level = ReadInt(object, index, "level");
-    item->price = ReadWhole(object, index, "price", std::numeric_limits<int64_t>::min(),
-                            std::numeric_limits<int64_t>::max());
+    item->price =
+        ReadWhole(object, index, "price", std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
     item->min_lvl = ReadInt(object, index, "min_lvl");
     list.push_back(std::move(item));
   }

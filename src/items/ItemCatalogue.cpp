@@ -86,8 +86,8 @@ class EntryReader {
 
 bool IsPlainName(const std::string& sprite) {
   for (char c : sprite) {
-    const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                       c == '-';
+    const bool plain =
+        (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
     if (!plain) return false;
   }
   return true;
@@ -159,8 +159,7 @@ Items::ItemList ItemCatalogue::Load(const std::filesystem::path& file) {
   for (int32_t slot = 0; slot < Items::typesCount; ++slot) require(GhastlySet[slot], Items::ItemType(slot));
   if (!reachable) {
     // A random draw for a new player would never end.
-    throw engine::DataError(where + ": no item has a \"min_lvl\" of " + std::to_string(kNewPlayerReach) +
-                            " or less");
+    throw engine::DataError(where + ": no item has a \"min_lvl\" of " + std::to_string(kNewPlayerReach) + " or less");
   }
   for (const char* sprite : EmptySlotSprites) {
     if (!PictureExists(dataDir, sprite))

@@ -48,8 +48,10 @@ int64_t RoundToLong(float value) { return static_cast<int64_t>(engine::RoundHalf
 std::string CompactStamp(const engine::DateTime& time) {
   std::string stamp;
   for (char c : time.Format()) {
-    if (c == ' ') stamp += '-';
-    else if (c != '-' && c != ':') stamp += c;
+    if (c == ' ')
+      stamp += '-';
+    else if (c != '-' && c != ':')
+      stamp += c;
   }
   return stamp;
 }
@@ -102,8 +104,7 @@ std::shared_ptr<Items::Item> Items::GetRandomItem(int32_t currentLvl) {
   bool anyQualifies = false;
   for (const auto& item : itemList_) anyQualifies = anyQualifies || item->min_lvl <= highest;
   // The loaded catalogue always has an item for level 1; without one the draw would never end.
-  if (!anyQualifies)
-    throw std::logic_error("no catalogue item can be drawn for level " + std::to_string(currentLvl));
+  if (!anyQualifies) throw std::logic_error("no catalogue item can be drawn for level " + std::to_string(currentLvl));
   const auto count = static_cast<int32_t>(itemList_.size());
   for (;;) {
     const auto& drawn = itemList_[static_cast<size_t>(random_.Range(0, count))];

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -40,7 +42,8 @@ TEST(ItemCatalogueTest, EverySlotHasGearFromTheFirstLevelToTheLast) {
   ASSERT_EQ(bySlot.size(), static_cast<size_t>(Items::typesCount));
   for (auto& [type, items] : bySlot) {
     SCOPED_TRACE(static_cast<int>(type));
-    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a->min_lvl < b->min_lvl; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const auto& a, const auto& b) { return a->min_lvl < b->min_lvl; });
     EXPECT_LE(items.front()->min_lvl, 11);
     EXPECT_GE(items.back()->min_lvl, 3500);
     for (size_t i = 1; i < items.size(); ++i) {
@@ -84,15 +87,16 @@ class BrokenCatalogueTest : public ::testing::Test {
     fs::create_directories(dir.path() / ItemCatalogue::PictureFolder);
     for (const char* sprite : ItemCatalogue::EmptySlotSprites) Picture(sprite);
     items.push_back(Entry("Short sword", 0, 1));
-    for (int slot = 0; slot < Items::typesCount; ++slot) items.push_back(Entry(ItemCatalogue::GhastlySet[slot], slot, 666));
+    for (int slot = 0; slot < Items::typesCount; ++slot)
+      items.push_back(Entry(ItemCatalogue::GhastlySet[slot], slot, 666));
   }
 
   Json Entry(const std::string& name, int type, int minLvl) {
     std::string id;
     for (char c : name) id += c == ' ' ? '_' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     Picture(id);
-    return Json{{"id", id},       {"name", name}, {"type", type},      {"sprite", id},      {"attack", 5},
-                {"deff", 1},      {"level", 0},   {"price", 100},      {"min_lvl", minLvl}};
+    return Json{{"id", id},  {"name", name}, {"type", type}, {"sprite", id},     {"attack", 5},
+                {"deff", 1}, {"level", 0},   {"price", 100}, {"min_lvl", minLvl}};
   }
   void Picture(const std::string& sprite) {
     std::ofstream(dir.path() / ItemCatalogue::SpritePath(sprite)) << "<svg xmlns=\"http://www.w3.org/2000/svg\"/>";
@@ -123,18 +127,24 @@ TEST_F(BrokenCatalogueTest, EveryFaultNamesTheFileAndTheEntry) {
     const char* expected;  // part of the message
   } cases[] = {
       {"member missing", [](Json& j) { j[3].erase("deff"); }, "item 3 (\"Ghastly helmet\") has no \"deff\""},
-      {"number as text", [](Json& j) { j[1]["attack"] = "5"; }, "item 1 (\"Ghastly Axe\") \"attack\" must be a whole"},
-      {"fractional price", [](Json& j) { j[0]["price"] = 1.5; }, "item 0 (\"Short sword\") \"price\" must be a whole"},
+      {"number as text", [](Json& j) { j[1]["attack"] = "5"; },
+       "item 1 (\"Ghastly Axe\") \"attack\" must be a whole"},
+      {"fractional price", [](Json& j) { j[0]["price"] = 1.5; },
+       "item 0 (\"Short sword\") \"price\" must be a whole"},
       {"attack beyond an int", [](Json& j) { j[0]["attack"] = 2147483648LL; }, "item 0 (\"Short sword\") \"attack\""},
       {"slot that does not exist", [](Json& j) { j[2]["type"] = 9; }, "item 2 (\"Ghastly shield\") \"type\""},
       {"empty name", [](Json& j) { j[4]["name"] = ""; }, "item 4 \"name\" must be a non-empty text"},
-      {"unknown member", [](Json& j) { j[5]["atack"] = 3; }, "item 5 (\"Ghastly gloves\") has an unknown member \"atack\""},
+      {"unknown member", [](Json& j) { j[5]["atack"] = 3; },
+       "item 5 (\"Ghastly gloves\") has an unknown member \"atack\""},
       {"duplicate name", [](Json& j) { j[6]["name"] = "Short sword"; }, "item 6 (\"Short sword\") has a name that"},
       {"duplicate id", [](Json& j) { j[7]["id"] = "short_sword"; }, "item 7 (\"Ghastly boots\") has an id that"},
-      {"picture missing", [](Json& j) { j[9]["sprite"] = "nowhere"; }, "item 9 (\"Ghastly ring\") names the picture \"nowhere\""},
-      {"picture path", [](Json& j) { j[9]["sprite"] = "../items"; }, "item 9 (\"Ghastly ring\") \"sprite\" must be a plain"},
+      {"picture missing", [](Json& j) { j[9]["sprite"] = "nowhere"; },
+       "item 9 (\"Ghastly ring\") names the picture \"nowhere\""},
+      {"picture path", [](Json& j) { j[9]["sprite"] = "../items"; },
+       "item 9 (\"Ghastly ring\") \"sprite\" must be a plain"},
       {"no starter sword", [](Json& j) { j.erase(0); }, "there is no item named \"Short sword\""},
-      {"set item missing", [](Json& j) { j[8]["name"] = "Ghastly amulet"; }, "there is no item named \"Ghastly relic\""},
+      {"set item missing", [](Json& j) { j[8]["name"] = "Ghastly amulet"; },
+       "there is no item named \"Ghastly relic\""},
       {"set item in the wrong slot", [](Json& j) { j[8]["type"] = 8; }, "\"Ghastly relic\" must be of type 7"},
       {"nothing for a new player", [](Json& j) { j[0]["min_lvl"] = 12; }, "no item has a \"min_lvl\" of 11 or less"},
       {"entry not an object", [](Json& j) { j.push_back(4); }, "item 10 is not an object"},

@@ -45,9 +45,9 @@ class ItemsFixture : public ::testing::Test {
 
   // A second component on the same save folder: what the next start of the game would read.
   std::unique_ptr<Items> Reopen(Items::ItemList catalogue = {}) {
-    auto items = std::make_unique<Items>(
-        std::move(catalogue), Items::Engine{scene->dataFolder, scene->log, scene->random, *scene->clock},
-        scene->statsController, services);
+    auto items = std::make_unique<Items>(std::move(catalogue),
+                                         Items::Engine{scene->dataFolder, scene->log, scene->random, *scene->clock},
+                                         scene->statsController, services);
     return items;
   }
   std::unique_ptr<Items> Reloaded() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <set>
 #include <stdexcept>
@@ -136,8 +137,9 @@ TEST_F(ItemsTest, UpgradeStepRaisesPriceByATenthRoundedToEven) {
       {35, 39, 2},  // 3.5 rounds to 4
       {5, 5, 0},    // 0.5 rounds to 0: free, and never grows
       {0, 0, 0},
-      // A step whose cost passes an int is capped there, while the price still rises in full.
-      {1'000'000'000'000, 1'100'000'000'000, std::numeric_limits<int32_t>::max()},
+      // The price goes through a float (1e12 becomes 999999995904) and the step is a float product;
+      // a cost past what an int holds is capped there while the price still rises by the full step.
+      {1'000'000'000'000, 1'099'999'997'952, std::numeric_limits<int32_t>::max()},
   };
   for (const auto& c : cases) {
     auto next = Items::NextUpgrade(*MakeItem("Thing", Type::SWORD, 0, 0, 0, c.price));
@@ -154,8 +156,10 @@ TEST_F(ItemsTest, UpgradeStepGrowsStatsByATenthRoundedUp) {
   const struct {
     int32_t before;
     int32_t after;
-  } cases[] = {{10, 11}, {11, 13}, {1, 2}, {0, 0}, {100, 111},
-               {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()}};
+  } cases[] = {{10, 11},   {11, 13},
+               {1, 2},     {0, 0},
+               {100, 110},  // 100 × 1.1 is exactly 110 once rounded to single precision
+               {101, 112}, {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()}};
   for (const auto& c : cases) EXPECT_EQ(Items::UpgradedStat(c.before), c.after) << c.before;
   auto next = Items::NextUpgrade(*MakeItem("Thing", Type::SWORD, 10, 11, 7, 1000));
   ASSERT_TRUE(next);

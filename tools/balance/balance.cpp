@@ -2,16 +2,19 @@
 // experience table, and prints the levels reached hour by hour: the check that the monster
 // catalogue keeps progression steady, slowing and never stuck.
 //
-//   balance [--catalogue FILE] [--hours N] [--seed N] [--heal PERCENT] [--gear-price GOLD] [--gear-share X]
+//   balance [--catalogue FILE] [--items FILE] [--hours N] [--seed N] [--heal PERCENT] [--gear-share X]
 //
 // The player behaves as auto-fight does: one step every half second (fight page -> monster list ->
 // fight ...), 4 energy a fight with 4 energy a second coming back, a detour to the shaman whenever
 // health is below the auto-heal threshold (paying gold while there is enough, energy otherwise).
 // On each level or piece of gear it picks, within the task window of its level, the monster that
 // pays the most experience per second among those it beats reliably from the threshold health.
-// Equipment follows the gear curve of gen_monsters.py, bought with gold as it comes in.
+// Equipment is the shop's (data/items.json): after every fight the player buys, slot by slot, the
+// best item his level may wear and his gold covers, selling the old one for a quarter of its price.
+// He never visits the blacksmith, so the gold left over is what upgrades would be paid with.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +28,8 @@
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Rounding.h"
+#include "items/ItemCatalogue.h"
+#include "items/Items.h"
 #include "online/GameServicesClient.h"
 #include "progression/ExperienceController.h"
 #include "services/Analytics.h"
@@ -37,36 +42,17 @@ namespace {
 
 using Monster = Monsters::Monster;
 
-// The gear curve, the same as gen_monsters.py's: equipment grows with the health monsters are
-// built to wear down (which follows the jump of maximum health at level 250 only gradually).
+// The ramp of gen_monsters.py, for the banner only.
 constexpr int32_t kRampStart = 260;
 constexpr int32_t kRampEnd = 380;
-constexpr double kGearGoldPerPoint = 20.0;
-
-double Threat(int32_t level) {
-  const double l = level;
-  const double low = 20.25 * l * l;
-  if (level < kRampStart) return low;
-  if (level >= kRampEnd) return 2025.0 * l * l;
-  const double t = static_cast<double>(level - kRampStart) / (kRampEnd - kRampStart);
-  return low * std::pow(100.0, t);
-}
-int32_t GearAttack(int32_t level) {
-  const double l = level;
-  return static_cast<int32_t>(std::nearbyint(0.8 * 20.25 * l * l / 40.0));
-}
-int32_t GearDefence(int32_t level) { return static_cast<int32_t>(std::nearbyint(0.45 * Threat(level) / 40.0)); }
-int64_t GearCost(int32_t level, double goldPerPoint) {
-  return static_cast<int64_t>(goldPerPoint * (static_cast<double>(GearAttack(level)) + static_cast<double>(GearDefence(level))));
-}
 
 struct Options {
   std::string catalogue = std::string(VORNAK_SOURCE_DATA_DIR) + "/monsters.json";
   double hours = 3000;
   uint64_t seed = 1;
   int32_t healPercent = 70;
-  double gearPrice = kGearGoldPerPoint;
-  double gearShare = 1.0;  // items weaker (or stronger) than the curve
+  std::string items = std::string(VORNAK_SOURCE_DATA_DIR) + "/items.json";
+  double gearShare = 1.0;  // items weaker (or, as if upgraded, stronger) than the shop's
 };
 
 struct Player {
@@ -76,10 +62,14 @@ struct Player {
   int64_t hp = 20;
   int64_t gold = 1000;
   int32_t energy = 500;
-  int32_t gearLevel = 0;  // 0: nothing bought yet
-  int32_t Attack() const { return 5 * level + Scaled(gearLevel > 0 ? GearAttack(gearLevel) : 0); }
-  int32_t Defence() const { return Scaled(gearLevel > 0 ? GearDefence(gearLevel) : 0); }
-  int32_t Scaled(int32_t value) const { return static_cast<int32_t>(std::nearbyint(value * gearShare)); }
+  std::array<const Items::Item*, Items::typesCount> worn{};
+  int32_t Attack() const { return 5 * level + Scaled(&Items::Item::attack); }
+  int32_t Defence() const { return Scaled(&Items::Item::deff); }
+  int32_t Scaled(int32_t Items::Item::*stat) const {
+    int64_t sum = 0;
+    for (const Items::Item* item : worn) sum += item ? item->*stat : 0;
+    return static_cast<int32_t>(std::nearbyint(static_cast<double>(sum) * gearShare));
+  }
   int64_t MaxHp() const { return StatsController::MaxHpForLevel(level); }
 };
 
@@ -108,13 +98,19 @@ struct Totals {
 
 class Simulation {
  public:
-  Simulation(const Options& options, const Monsters& monsters, const ExperienceController& table)
-      : options_(options), monsters_(monsters), table_(table), random_(options.seed), trial_(options.seed + 7) {
+  Simulation(const Options& options, const Monsters& monsters, const Items::ItemList& items,
+             const ExperienceController& table)
+      : options_(options),
+        monsters_(monsters),
+        items_(items),
+        table_(table),
+        random_(options.seed),
+        trial_(options.seed + 7) {
     player_.gearShare = options.gearShare;
   }
 
   void Run() {
-    std::printf("Hours  Level  Fights/h  Won%%   Lost  Draws  Gap   Wound%%  Strikes  Heals(g/e)  Gear   Gold  In/fight  Heal  Gear\n");
+    std::printf("Hours  Level  Fights/h  Won%%   Lost  Draws  Gap   Wound%%  Strikes  Heals(g/e)  Shop   Gold  In/fight  Heal  Shop\n");
     const int64_t totalSteps = static_cast<int64_t>(options_.hours * 3600.0 * 2.0);
     const double reportHours[] = {0.25, 0.5, 1,  2,  3,  4,  5,   6,   7,   8,   9,   10,   12,   14,  16,
                                   18,   20,  25, 30, 40, 50, 75, 100, 150, 200, 300, 500, 750, 1000, 1500,
@@ -142,10 +138,11 @@ class Simulation {
         std::printf(" %d: %.1f", level, static_cast<double>(reachedAt_[static_cast<size_t>(level)]) / 7200.0);
       }
     }
-    std::printf("\nAll fights: %lld, won %.2f%%, lost %lld, draws %lld, choices without a reliable monster %lld\n",
+    std::printf("\nAll fights: %lld, won %.2f%%, lost %lld, draws %lld, choices below the window %lld\n",
                 static_cast<long long>(totals_.fights), 100.0 * static_cast<double>(totals_.wins) / double(totals_.fights),
                 static_cast<long long>(totals_.losses), static_cast<long long>(totals_.draws),
                 static_cast<long long>(totals_.unreliable));
+    PrintMatrix();
   }
 
  private:
@@ -201,7 +198,7 @@ class Simulation {
   }
 
   void Fight() {
-    if (choiceLevel_ != player_.level || choiceGear_ != player_.gearLevel) Choose();
+    if (choiceLevel_ != player_.level || choiceGear_ != gearRevision_) Choose();
     const Monster& monster = monsters_.GetMonster(choice_);
     const int64_t maxHp = player_.MaxHp();
     const FightController::BattleNumbers numbers =
@@ -249,34 +246,72 @@ class Simulation {
     }
   }
 
-  // Equipment as gold allows, never past the player's level, keeping two heals in hand.
+  // Equipment as soon as gold allows, cheapest improvement first: better gear is what keeps the
+  // shaman's bills down (when gold runs short the player heals with energy instead).
   void BuyGear() {
-    const int64_t reserve = std::min<int64_t>(player_.MaxHp(), 100000);
-    while (player_.gearLevel < player_.level) {
-      const int64_t next = GearCost(player_.gearLevel + 1, options_.gearPrice);
-      const int64_t price = next - (player_.gearLevel > 0 ? GearCost(player_.gearLevel, options_.gearPrice) : 0);
-      if (player_.gold - reserve < price) break;
-      player_.gold -= price;
-      totals_.gearGold += static_cast<double>(price);
-      ++player_.gearLevel;
+    while (true) {
+      const Items::Item* bestBuy = nullptr;
+      for (const auto& entry : items_) {
+        const Items::Item& item = *entry;
+        const Items::Item* worn = player_.worn[static_cast<size_t>(item.type)];
+        if (item.min_lvl > player_.level || item.price > player_.gold) continue;
+        if (worn && item.attack + item.deff <= worn->attack + worn->deff) continue;
+        if (!bestBuy || item.price < bestBuy->price) bestBuy = &item;
+      }
+      if (!bestBuy) return;
+      // Of the improvements for that slot that gold covers, the strongest.
+      for (const auto& entry : items_) {
+        const Items::Item& item = *entry;
+        if (item.type == bestBuy->type && item.min_lvl <= player_.level && item.price <= player_.gold &&
+            item.attack + item.deff > bestBuy->attack + bestBuy->deff) {
+          bestBuy = &item;
+        }
+      }
+      const Items::Item*& slot = player_.worn[static_cast<size_t>(bestBuy->type)];
+      player_.gold -= bestBuy->price;
+      totals_.gearGold += static_cast<double>(bestBuy->price);
+      if (slot) player_.gold += slot->price / 4;
+      slot = bestBuy;
+      ++gearRevision_;
     }
   }
 
+  int32_t ShopLevel() const {
+    int32_t level = 0;
+    for (const Items::Item* item : player_.worn) level = std::max(level, item ? item->min_lvl : 0);
+    return level;
+  }
+
   // The best monster in the task window: most experience per second among those won at least
-  // 98 times in 100 from the auto-heal threshold.
+  // 98 times in 100 from the auto-heal threshold. When the window holds none, the player looks
+  // further down the list, as one would on the monster page; each such choice is counted.
   void Choose() {
     choiceLevel_ = player_.level;
-    choiceGear_ = player_.gearLevel;
+    choiceGear_ = gearRevision_;
     const Monsters::Window window = Monsters::RandomWindow(player_.level);
+    Candidate best = Best(window.lowest, window.highest);
+    if (best.id < 0) {
+      ++totals_.unreliable;
+      best = Best(1, window.lowest - 1);
+    }
+    choice_ = best.id >= 0 ? best.id : best.safest;
+  }
+
+  struct Candidate {
+    int32_t id = -1;      // the best reliable monster, -1 when none
+    int32_t safest = 0;   // the most often beaten one
+  };
+
+  Candidate Best(int32_t lowest, int32_t highest) {
     const Monsters::MonstersList& list = monsters_.GetMonsterList();
     const int64_t maxHp = player_.MaxHp();
     const int64_t startHp = std::max<int64_t>(Threshold(), 1);
     double bestScore = -1, bestRate = -1;
-    int32_t best = -1, safest = 0;
+    Candidate candidate;
     constexpr int kTrials = 100;
     for (size_t id = 0; id < list.size(); ++id) {
       const Monster& monster = list[id];
-      if (monster.level < window.lowest || monster.level > window.highest) continue;
+      if (monster.level < lowest || monster.level > highest) continue;
       const FightController::BattleNumbers numbers =
           FightController::ComputeNumbers(player_.Attack(), player_.Defence(), player_.level, monster);
       int wins = 0;
@@ -289,7 +324,7 @@ class Simulation {
       const double rate = wins / double(kTrials);
       if (rate > bestRate) {
         bestRate = rate;
-        safest = static_cast<int32_t>(id);
+        candidate.safest = static_cast<int32_t>(id);
       }
       if (rate < 0.98) continue;
       const double healsPerFight = wounds / kTrials / (0.3 * static_cast<double>(maxHp));
@@ -298,14 +333,55 @@ class Simulation {
       const double score = exp * rate / seconds;
       if (score > bestScore) {
         bestScore = score;
-        best = static_cast<int32_t>(id);
+        candidate.id = static_cast<int32_t>(id);
       }
     }
-    if (best < 0) {
-      ++totals_.unreliable;
-      best = safest;
+    return candidate;
+  }
+
+  // How a player in the best shop set of his level, at full health, fares against the monsters
+  // around his level.
+  void PrintMatrix() {
+    const int32_t offsets[] = {-5, 0, 5, 10, 15, 25};
+    std::printf("\nWins (and wounds) from full health, best shop set, by monster level above the player:\n");
+    std::printf("Level");
+    for (int32_t offset : offsets) std::printf("   %+3d         ", offset);
+    std::printf("\n");
+    const Monsters::MonstersList& list = monsters_.GetMonsterList();
+    for (int32_t level : {5, 20, 50, 100, 150, 249, 250, 300, 400, 600, 1000, 2000, 3000, 4000}) {
+      Player par;
+      par.level = level;
+      par.gearShare = options_.gearShare;
+      for (const auto& entry : items_) {
+        const Items::Item*& slot = par.worn[static_cast<size_t>(entry->type)];
+        if (entry->min_lvl <= level && (!slot || entry->attack + entry->deff > slot->attack + slot->deff)) {
+          slot = entry.get();
+        }
+      }
+      std::printf("%5d", level);
+      for (int32_t offset : offsets) {
+        auto it = std::find_if(list.begin(), list.end(), [&](const Monster& m) { return m.level >= level + offset; });
+        if (it == list.end()) {
+          std::printf("   %-12s", "-");
+          continue;
+        }
+        const FightController::BattleNumbers numbers =
+            FightController::ComputeNumbers(par.Attack(), par.Defence(), par.level, *it);
+        int wins = 0;
+        double wounds = 0;
+        constexpr int kTrials = 200;
+        for (int trial = 0; trial < kTrials; ++trial) {
+          const auto outcome = FightController::Strike(numbers, par.MaxHp(), it->hp, trial_);
+          wins += outcome.result == FightController::Result::Victory;
+          wounds += static_cast<double>(std::min(outcome.damageTaken, par.MaxHp()));
+        }
+        char cell[32];
+        std::snprintf(cell, sizeof cell, "%3.0f%% (%3.0f%%)", 100.0 * wins / kTrials,
+                      100.0 * wounds / kTrials / static_cast<double>(par.MaxHp()));
+        std::printf("   %-12s", cell);
+      }
+      std::printf("\n");
     }
-    choice_ = best;
   }
 
   void Report(double hours, double spanHours, const Totals& since) {
@@ -317,7 +393,7 @@ class Simulation {
                 100.0 * static_cast<double>(span.wins) / fights, static_cast<long long>(span.losses),
                 static_cast<long long>(span.draws), span.levelGap / fights, 100.0 * span.woundShare / fights,
                 span.strikes / fights, static_cast<long long>(span.goldHeals), static_cast<long long>(span.energyHeals),
-                player_.gearLevel, Compact(player_.gold).c_str(), Compact(span.goldIn / fights).c_str(),
+                ShopLevel(), Compact(player_.gold).c_str(), Compact(span.goldIn / fights).c_str(),
                 Compact(span.healGold / fights).c_str(), Compact(span.gearGold / fights).c_str());
   }
 
@@ -336,6 +412,7 @@ class Simulation {
 
   const Options& options_;
   const Monsters& monsters_;
+  const Items::ItemList& items_;
   const ExperienceController& table_;
   engine::Random random_;
   engine::Random trial_;  // the trial fights of a choice, apart from the played ones
@@ -344,7 +421,8 @@ class Simulation {
   int64_t step_ = 0;
   int32_t choice_ = 0;
   int32_t choiceLevel_ = -1;
-  int32_t choiceGear_ = -1;
+  int64_t choiceGear_ = -1;
+  int64_t gearRevision_ = 0;
   Totals totals_;
   std::vector<int64_t> reachedAt_;
 };
@@ -365,14 +443,14 @@ Options Parse(int argc, char** argv) {
       options.hours = std::atof(next("--hours"));
     } else if (!std::strcmp(argv[i], "--seed")) {
       options.seed = std::strtoull(next("--seed"), nullptr, 10);
-    } else if (!std::strcmp(argv[i], "--gear-price")) {
-      options.gearPrice = std::atof(next("--gear-price"));
+    } else if (!std::strcmp(argv[i], "--items")) {
+      options.items = next("--items");
     } else if (!std::strcmp(argv[i], "--gear-share")) {
       options.gearShare = std::atof(next("--gear-share"));
     } else if (!std::strcmp(argv[i], "--heal")) {
       options.healPercent = std::atoi(next("--heal"));
     } else {
-      std::fprintf(stderr, "usage: balance [--catalogue FILE] [--hours N] [--seed N] [--heal PERCENT] [--gear-price GOLD] [--gear-share X]\n");
+      std::fprintf(stderr, "usage: balance [--catalogue FILE] [--items FILE] [--hours N] [--seed N] [--heal PERCENT] [--gear-share X]\n");
       std::exit(2);
     }
   }
@@ -398,10 +476,11 @@ int Main(int argc, char** argv) {
 
   std::printf("Catalogue: %s (%zu monsters); auto-heal at %d%%; seed %llu\n", options.catalogue.c_str(),
               monsters.GetMonsterList().size(), options.healPercent, static_cast<unsigned long long>(options.seed));
-  std::printf("Gear curve: attack 0.405 x L^2, defence 0.45 x T/40, %.0f gold a point, where T is maximum\n"
-              "health with its jump at level 250 followed only from level %d to %d\n\n",
-              options.gearPrice, kRampStart, kRampEnd);
-  Simulation simulation(options, monsters, experience);
+  const Items::ItemList items = ItemCatalogue::Load(options.items);
+  std::printf("Items: %s (%zu); gear %.2f x the shop's; monsters follow the jump of health at level 250 from\n"
+              "level %d to %d\n\n",
+              options.items.c_str(), items.size(), options.gearShare, kRampStart, kRampEnd);
+  Simulation simulation(options, monsters, items, experience);
   simulation.Run();
   return 0;
 }

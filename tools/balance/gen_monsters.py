@@ -1,23 +1,25 @@
 #!/usr/bin/env python3
 """Writes data/monsters.json, the bestiary of Vornak.
 
-Every monster is built for a player of its own level ("par") who wears the equipment of the gear
-curve below; the balance simulation (balance.cpp) plays that player forward and tells whether the
-numbers hold. The data file is the source of truth once written: rerun this only to rebuild it.
+Every monster is built for a player of its own level ("par") who wears the best shop set his level
+allows (data/items.json, no blacksmith upgrades); the balance simulation (balance.cpp) plays such a
+player forward, buying that gear with the gold he wins, and tells whether the numbers hold. The data
+file is the source of truth once written: rerun this only to rebuild it.
 
     python3 tools/balance/gen_monsters.py [output]   (default: data/monsters.json)
 
-The model, in short (keep GearAttack/GearDefence in step with balance.cpp):
+The model, in short:
   threat(M)      health a monster of level M is built to wear down: the player's maximum health,
                  except that the hundredfold jump of maximum health at level 250 is followed by the
                  monsters only gradually, from RAMP_START to RAMP_END, so reaching 250 is a reward.
-  gear(L)        equipment totals: attack 0.405 x L^2 (the low-level threat's curve, no ramp),
-                 defence 0.45 x threat/40.
+  gear(L)        for each of the nine slots the item of the highest minimum level up to 0.85 L.
   hp             the par player needs about STRIKES blows (his damage is 0.95 x attack against a
                  monster whose armour is 30 % of his attack).
   attack         each blow that lands takes threat/HITS after the par player's armour.
   exp            a par player needs FightsPerLevel(M) victories for a level.
-  gold           pays the shaman for the wounds of a fight plus the next piece of gear.
+  gold           pays the shaman for the wounds of a fight (healing after every fight, the dearest
+                 way) and the shop's next set, with room to spare for the blacksmith.
+Upgraded gear makes every fight easier: that is what the spare gold buys.
 """
 
 import json
@@ -25,6 +27,9 @@ import math
 import os
 import random
 import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+DATA = os.path.join(HERE, "..", "..", "data")
 
 MAX_LEVEL = 4000
 TOP_MONSTER_LEVEL = 4025  # the window of level 4000 reaches 4025
@@ -35,7 +40,6 @@ RAMP_END = 380
 STRIKES = 4.5
 HITS = 30.0
 ARMOUR_SHARE = 0.30
-GEAR_GOLD_PER_POINT = 20.0
 HEAL_MARGIN = 1.1
 GEAR_MARGIN = 1.5
 
@@ -55,14 +59,53 @@ def threat(level):
     return low * 100.0 ** t
 
 
+def load_gear():
+    """Attack, defence and shop price of the best base set for every level."""
+    with open(os.path.join(DATA, "items.json"), encoding="utf-8") as f:
+        items = json.load(f)["items"]
+    gear = {}
+    for level in range(1, TOP_MONSTER_LEVEL + 2):
+        attack = defence = price = 0
+        for slot in range(9):
+            fitting = [i for i in items if i["type"] == slot and i["min_lvl"] <= level]
+            if not fitting:
+                continue
+            best = max(fitting, key=lambda i: (i["attack"] + i["deff"], -i["price"]))
+            attack += best["attack"]
+            defence += best["deff"]
+            price += best["price"]
+        gear[level] = (attack, defence, price)
+    return gear
+
+
+GEAR = load_gear()
+
+
+GEAR_LAG = 0.85
+
+
+def gear_level(level):
+    """The shop level a par player's set is from: a new tier costs more than a few fights pay, so
+    he is a little behind the shop (and a new player has nothing at all)."""
+    return int(GEAR_LAG * level)
+
+
 def gear_attack(level):
-    # Attack does not follow the ramp: a player whose gear lags behind must still get past the
-    # monsters' armour, and a hundredfold in a hundred levels is more than gold can keep up with.
-    return round(0.8 * 20.25 * level * level / 40.0)
+    g = gear_level(level)
+    return GEAR[g][0] if g >= 1 else 0
 
 
 def gear_defence(level):
-    return round(0.45 * threat(level) / 40.0)
+    g = gear_level(level)
+    return GEAR[g][1] if g >= 1 else 0
+
+
+def set_price_slope(level):
+    """Gold a level the par player's set costs more, smoothed over the shop's tiers."""
+    span = 40
+    low = max(1, gear_level(level) - span // 2)
+    high = min(TOP_MONSTER_LEVEL + 1, low + span)
+    return GEAR_LAG * (GEAR[high][2] - GEAR[low][2]) / (high - low)
 
 
 def exp_table(level):
@@ -116,9 +159,8 @@ def build(level, shape, reward_bonus=1.0):
     # Priced for a player who heals after every fight, the dearest way (the shaman's cap of 50000
     # gold a heal is what saves those who wait longer).
     heal = min(wounds, 100000.0) / 2.0
-    gear_step = GEAR_GOLD_PER_POINT * ((gear_attack(level + 1) + gear_defence(level + 1)) -
-                                       (gear_attack(level) + gear_defence(level)))
-    gold = (HEAL_MARGIN * heal + GEAR_MARGIN * gear_step / fights_per_level(level)) / 1.5 * reward_bonus
+    gold = (HEAL_MARGIN * heal + GEAR_MARGIN * set_price_slope(level) / fights_per_level(level)) / 1.5
+    gold *= reward_bonus
     return {
         "level": level,
         "hp": max(1, round(hp)),
@@ -218,8 +260,7 @@ def monster_levels():
 
 
 def main():
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
-        os.path.dirname(__file__), "..", "..", "data", "monsters.json")
+    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(DATA, "monsters.json")
     rng = random.Random(20260310)
     used = set()
     pools = {}

@@ -53,6 +53,11 @@ void ScrollArea::Notify() {
   for (auto& handler : handlers) handler(position);
 }
 
+void ScrollArea::Tell(const std::vector<std::function<void()>>& listeners) {
+  auto handlers = listeners;  // a handler may add handlers
+  for (auto& handler : handlers) handler();
+}
+
 void ScrollArea::Clamp() {
   if (!content || unrestricted) return;
   if (ScrollsHorizontally()) {
@@ -95,6 +100,7 @@ void ScrollArea::OnPointerDown(Vec2 /*position*/) {
   dragging_ = true;
   velocity = {0.0f, 0.0f};
   lastDelta_ = {0.0f, 0.0f};
+  Tell(onPointerDown);
 }
 
 void ScrollArea::OnDrag(Vec2 delta) {
@@ -109,12 +115,14 @@ void ScrollArea::OnDrag(Vec2 delta) {
   lastDelta_.x += moved.x;
   lastDelta_.y += moved.y;
   MoveContent(moved);
+  Tell(onDrag);
 }
 
 void ScrollArea::OnPointerUp() {
   dragging_ = false;
   lastDelta_ = {0.0f, 0.0f};
   if (!inertia) velocity = {0.0f, 0.0f};
+  Tell(onPointerUp);
 }
 
 void ScrollArea::OnScroll(Vec2 delta) {

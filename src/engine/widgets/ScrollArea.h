@@ -58,6 +58,11 @@ class ScrollArea : public Element {
   bool ScrollsVertically() const;
 
   std::vector<std::function<void(Vec2)>> onValueChanged;  // with NormalizedPosition()
+  // Told after the area has handled the pointer event, for an owner that reacts to a finger on
+  // the list (a running animated scroll stops when the list is touched).
+  std::vector<std::function<void()>> onPointerDown;
+  std::vector<std::function<void()>> onDrag;
+  std::vector<std::function<void()>> onPointerUp;
 
  private:
   // How far the content has gone from its start along an axis, and how far it can go.
@@ -69,6 +74,7 @@ class ScrollArea : public Element {
   Span VerticalSpan() const;
   void Clamp();
   void Notify();
+  static void Tell(const std::vector<std::function<void()>>& listeners);
   bool dragging_ = false;
   Vec2 lastDelta_{0.0f, 0.0f};  // drag movement since the last Tick, in content units
 };

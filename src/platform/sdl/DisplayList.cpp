@@ -54,7 +54,7 @@ void DisplayList::Walk(const engine::Element& element, const engine::Rect& canva
   AddFloat(element.cornerRadius);
 
   if (const auto* label = dynamic_cast<const engine::Label*>(&element)) {
-    AddWord(label->Revision());
+    // The text itself, not its revision: the bars set the same texts again several times a second.
     AddText(label->Text());
     AddWord(static_cast<uint64_t>(static_cast<int64_t>(label->visibleCharacters)));
     AddFloat(label->fontSize);

@@ -146,12 +146,6 @@ class GameWindow {
   }
 
   void RunFrame(double now, std::optional<double> planned) {
-    ++dbgFrames_;
-    if (now - dbgLast_ > 2.0) {
-      auto d = Demand();
-      std::fprintf(stderr, "DBG frames %d presents %d animating %d pending %d held %d due %f needs %d\n", dbgFrames_, dbgPresents_, d.animating, d.inputPending, pointerHeld_, d.dueIn ? *d.dueIn : -1.0, scene_ ? scene_->NeedsFrames() : -1);
-      dbgFrames_ = dbgPresents_ = 0; dbgLast_ = now;
-    }
     const double seconds = pacer_.BeginFrame(now, planned);
     inputPending_ = false;
     if (!scene_) {
@@ -161,6 +155,7 @@ class GameWindow {
     }
     scene_->pointer.Tick(static_cast<float>(seconds));
     scene_->Frame(seconds);
+    ++mainFrames_;
     if (scene_->frameLoop.HasQuit()) {
       quit_ = true;
       return;
@@ -195,11 +190,10 @@ class GameWindow {
     int height = 0;
     window_.PixelSize(width, height);
     renderer_.Draw(root, width, height);
-    ++dbgPresents_;
     SDL_RenderPresent(window_.Renderer());
     std::swap(shown_, next_);
     dirty_ = false;
-    if (exitAfter_ == ExitAfter::FirstFrame || (exitAfter_ == ExitAfter::FirstMainFrame && scene_)) {
+    if (exitAfter_ == ExitAfter::FirstFrame || (exitAfter_ == ExitAfter::FirstMainFrame && mainFrames_ > 0)) {
       // The measuring program reads this moment (the same monotonic clock in every process).
       std::printf("first frame presented at %.6f\n", Now());
       std::fflush(stdout);
@@ -367,7 +361,6 @@ class GameWindow {
     wanted ? SDL_StartTextInput() : SDL_StopTextInput();
   }
 
-  int dbgFrames_ = 0, dbgPresents_ = 0; double dbgLast_ = 0;
   SdlWindow window_;
   FontCache fonts_;
   SdlRenderer renderer_;
@@ -379,6 +372,7 @@ class GameWindow {
   DisplayList shown_;
   DisplayList next_;
   ExitAfter exitAfter_;
+  uint64_t mainFrames_ = 0;
   bool quit_ = false;
   bool dirty_ = true;
   bool inputPending_ = false;

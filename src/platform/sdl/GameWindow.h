@@ -7,7 +7,7 @@
 namespace vornak::sdl {
 
 // For start-up measurements: "1" leaves once the first frame is presented, "main" once the first
-// frame of the main scene is.
+// frame that the main scene has run is; either prints the moment on standard output.
 constexpr const char* kExitAfterFirstFrameVariable = "VORNAK_EXIT_AFTER_FIRST_FRAME";
 
 // Runs until the player closes the window or leaves the game; returns the process's exit status.

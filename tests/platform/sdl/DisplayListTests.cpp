@@ -63,6 +63,17 @@ TEST(DisplayList, AnUnchangedTreeGivesAnEqualList) {
   EXPECT_EQ(Capture(tree), Capture(tree));
 }
 
+TEST(DisplayList, SettingTheSameValuesAgainChangesNothing) {
+  // The status bars are set four times a second whether or not a number changed.
+  Tree tree;
+  const DisplayList before = Capture(tree);
+  tree.label->SetText("HP: 5/20");
+  tree.slider->SetValue(0.25f);
+  tree.dropdown->SetOptions({"English", "Polski"});
+  tree.field->SetTextWithoutNotify("");
+  EXPECT_EQ(Capture(tree), before);
+}
+
 TEST(DisplayList, EveryVisibleChangeChangesTheList) {
   const struct {
     const char* name;
@@ -76,7 +87,6 @@ TEST(DisplayList, EveryVisibleChangeChangesTheList) {
       {"a background changes colour", [](Tree& t) { t.row->background = Color{1, 2, 3, 255}; }},
       {"corners round", [](Tree& t) { t.page->cornerRadius = 4.0f; }},
       {"a label's text", [](Tree& t) { t.label->SetText("HP: 6/20"); }},
-      {"a label set to the same text again", [](Tree& t) { t.label->SetText("HP: 5/20"); }},
       {"a typewriter reveals a letter", [](Tree& t) { t.label->visibleCharacters = 3; }},
       {"a label's colour", [](Tree& t) { t.label->color.r ^= 1; }},
       {"a label's size", [](Tree& t) { t.label->fontSize += 1.0f; }},

@@ -31,7 +31,9 @@ TEST(GameWindow, ReachesTheMainSceneAndQuitsCleanly) {
   EXPECT_EQ(status, 0);
   // The loading scene's splash alone lasts over a second; a window that skipped it left too early.
   EXPECT_GT(seconds, 1.0);
-  EXPECT_LT(seconds, 30.0);
+  // About 1.5 s: the splash and the build. A window that waits for an event to start the main
+  // scene takes far longer (or forever).
+  EXPECT_LT(seconds, 15.0);
   EXPECT_TRUE(std::filesystem::exists(save / MainScene::PreferencesFile));
   EXPECT_TRUE(std::filesystem::exists(save / MainScene::DebugLogFile));
   std::filesystem::remove_all(save);

@@ -1,0 +1,50 @@
+// The shaman: restores health to the maximum for gold or for energy, both priced by the health
+// missing. The prices are cached by the last refresh and read by the heals.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Component.h"
+
+namespace vornak {
+
+namespace engine {
+class Element;
+class Label;
+}  // namespace engine
+class Analytics;
+class GameManager;
+class Localisation;
+class MenuController;
+class StatsController;
+
+class ShamanController : public engine::Component {
+ public:
+  ShamanController(StatsController& statsController, MenuController& menuController, GameManager& gameManager,
+                   Analytics& analytics, Localisation& localisation, engine::Element& page, engine::Label& goldText,
+                   engine::Label& energyText);
+
+  void RefreshButtons();
+  int64_t GetGoldCost();
+  int32_t GetEnergyCost();
+  void RecoverForGold();
+  void RecoverForEnergy();
+
+  int32_t energyCost = 0;
+  int64_t goldCost = 0;
+  int64_t diff = 0;
+
+ private:
+  void RefreshCost();
+  void Healed(const char* currency, int64_t cost);
+
+  StatsController& statsController_;
+  MenuController& menuController_;
+  GameManager& gameManager_;
+  Analytics& analytics_;
+  Localisation& localisation_;
+  engine::Label& goldText_;
+  engine::Label& energyText_;
+};
+
+}  // namespace vornak

@@ -1,0 +1,94 @@
+#include "combat/AutoFightController.h"
+
+#include "combat/FightController.h"
+#include "engine/Rounding.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/ParticleEmitter.h"
+#include "activities/ShamanController.h"
+#include "services/Analytics.h"
+#include "services/Localisation.h"
+#include "state/StatsController.h"
+#include "ui/MenuController.h"
+
+namespace vornak {
+
+AutoFightController::AutoFightController(engine::Scheduler& scheduler, MenuController& menuController,
+                                         FightController& fightController, StatsController& statsController,
+                                         ShamanController& shamanController, Monsters& monsters,
+                                         Analytics& analytics, Localisation& localisation, Elements elements)
+    : scheduler_(scheduler),
+      menuController_(menuController),
+      fightController_(fightController),
+      statsController_(statsController),
+      shamanController_(shamanController),
+      monsters_(monsters),
+      analytics_(analytics),
+      localisation_(localisation),
+      elements_(elements) {}
+
+void AutoFightController::StartFight(int32_t id) {
+  // One auto-fight at a time: a second start would step twice as often and never be stopped.
+  if (Running()) scheduler_.Cancel(routine_);
+  monsterId = id;
+  monster = &monsters_.GetMonster(id);
+  if (elements_.snackText) {
+    elements_.snackText->SetText(
+        localisation_.Format("AUTO_FIGHT_ENABLED", {monster->name, int64_t{monster->level}}));
+  }
+  if (elements_.autoSnack) elements_.autoSnack->SetActive(true);
+  if (elements_.autoBtn) elements_.autoBtn->SetInteractable(false);
+  currentMenu = "fight";
+  if (elements_.particleSystem) elements_.particleSystem->SetEmitting(true);
+  analytics_.LogEvent("autofight", {{"monster", monster->name},
+                                    {"monster_lvl", int64_t{monster->level}},
+                                    {"player_lvl", int64_t{statsController_.GetLevel()}}});
+  routine_ = scheduler_.StartRoutine(Steps());
+  Battle();
+}
+
+engine::Routine AutoFightController::Steps() {
+  for (;;) {
+    co_await engine::WaitSeconds{StepSeconds};
+    Battle();
+  }
+}
+
+void AutoFightController::StopFight() {
+  if (elements_.autoSnack) elements_.autoSnack->SetActive(false);
+  if (elements_.autoBtn) elements_.autoBtn->SetInteractable(true);
+  scheduler_.Cancel(routine_);
+  routine_ = 0;
+  if (elements_.particleSystem) elements_.particleSystem->SetEmitting(false);
+}
+
+void AutoFightController::Battle() {
+  if (currentMenu == "fight") {
+    menuController_.GoToMenu("monsters", true, true);
+    currentMenu = "monsters";
+  } else if (currentMenu == "monsters") {
+    if (statsController_.GetEnergy() < FightController::FightEnergyCost) return;
+    int64_t product = statsController_.GetMaxHp() * statsController_.GetAutoHealValue();
+    float share = static_cast<float>(product) / 100.0f;
+    auto threshold = static_cast<int64_t>(engine::RoundHalfEven(static_cast<double>(share)));
+    if (statsController_.GetHp() >= threshold) {
+      currentMenu = "fight";
+      fightController_.EnterBattle(monsterId, true);
+    } else {
+      menuController_.GoToMenu("shaman", false, true);
+      currentMenu = "shaman";
+    }
+  } else if (currentMenu == "shaman") {
+    if (statsController_.GetHealType()) {
+      if (statsController_.GetEnergy() < shamanController_.GetEnergyCost()) return;
+      shamanController_.RecoverForEnergy();
+    } else {
+      if (statsController_.GetGold() < shamanController_.GetGoldCost()) return;
+      shamanController_.RecoverForGold();
+    }
+    menuController_.GoToMenu("monsters", true, true);
+    currentMenu = "monsters";
+  }
+}
+
+}  // namespace vornak
