@@ -47,6 +47,10 @@ class Child {
       dup2(pipeEnds[1], STDOUT_FILENO);
       close(pipeEnds[0]);
       close(pipeEnds[1]);
+      // The programs' own chatter (no sound card, say) would drown the results.
+      if (const int null = open("/dev/null", O_WRONLY); null >= 0 && !std::getenv("VORNAK_BENCH_VERBOSE")) {
+        dup2(null, STDERR_FILENO);
+      }
       for (const auto& entry : environment) putenv(const_cast<char*>(entry.c_str()));
       execv(args[0], args.data());
       _exit(127);

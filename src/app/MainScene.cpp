@@ -8,6 +8,7 @@
 #include "engine/DataError.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/SqlitePreferenceStore.h"
+#include "engine/widgets/ScrollArea.h"
 
 namespace vornak {
 
@@ -91,6 +92,32 @@ std::vector<std::string> LoadPlaylist(const std::filesystem::path& folder) {
   return clips;
 }
 
+// A page's content from scenes/<Page>.json replaces what the main layout holds in its "Content"
+// (or, for an overlay, its children): each page's layout can be worked on on its own.
+std::map<std::string, engine::LayoutLoader> AttachPageLayouts(engine::Element& root,
+                                                              const std::filesystem::path& scenes) {
+  std::map<std::string, engine::LayoutLoader> loaded;
+  for (engine::Element* group : {&root.Find("Pages"), &root.Find("Overlays")}) {
+    for (const auto& page : group->Children()) {
+      std::filesystem::path file = scenes / (page->Name() + ".json");
+      if (!std::filesystem::is_regular_file(file)) continue;
+      engine::LayoutLoader loader = engine::LayoutLoader::FromFile(file.string());
+      engine::Element* target = page->TryFind("Content");
+      if (!target) target = page.get();
+      target->RemoveAllChildren();
+      target->Adopt(loader.BuildRoot());
+      loaded.emplace(page->Name(), std::move(loader));
+    }
+  }
+  return loaded;
+}
+
+engine::Element& WithPageLayouts(engine::Element& root, const std::filesystem::path& scenes,
+                                 std::map<std::string, engine::LayoutLoader>& pageLayouts) {
+  pageLayouts = AttachPageLayouts(root, scenes);
+  return root;
+}
+
 }  // namespace
 
 MainScene::MainScene(const MainSceneOptions& options)
@@ -107,7 +134,7 @@ MainScene::MainScene(const MainSceneOptions& options)
       layoutFile(engine::LayoutLoader::FromFile((options.dataDir / "scenes" / "MainScene.json").string())),
       rootElement(layoutFile.BuildRoot()),
       root(*rootElement),
-      layout(MainLayout::Find(root)),
+      layout(MainLayout::Find(WithPageLayouts(root, options.dataDir / "scenes", pageLayouts))),
       pointer(root, input),
       logoTypewriter(scheduler, *layout.logo, 12.0f),
       infoTypewriter(scheduler, *layout.infoText, 90.0f),
@@ -115,11 +142,31 @@ MainScene::MainScene(const MainSceneOptions& options)
       experienceController(statsController, analytics),
       items(ItemCatalogue::Load(options.dataDir / "items.json"), Items::Engine{dataFolder, log, random, *clock},
             statsController, gameServices),
+      monsters(random, options.dataDir / "monsters.json"),
       gameManager(GameManager::Engine{frameLoop, scheduler, *clock, *store, dataFolder, log, input, *musicPlayer_},
                   statsController, experienceController),
       menuController(layout.popups,
                      MenuController::Overlays{layout.autoGUI, layout.bsMiniGame, layout.exitDialog, &logoTypewriter},
                      tweener, input, analytics, gameServices),
+      fightController(statsController, experienceController, monsters, random, analytics, localisation, gameManager,
+                      menuController,
+                      FightController::Elements{
+                          &root.Get<engine::Label>("Pages/FightGUI/Content/Fight/Versus"),
+                          &root.Get<engine::Label>("Pages/FightGUI/Content/Fight/Log/Content/BattleLog"),
+                          &root.Get<engine::Label>("Pages/FightGUI/Content/Fight/Result/Summary"),
+                          &root.Find("Pages/FightGUI/Content/Fight/Result"),
+                          &root.Get<engine::Button>("Pages/FightGUI/Content/Fight/Auto")}),
+      shamanController(statsController, menuController, gameManager, analytics, localisation,
+                       *layout.pages.at("shaman").element,
+                       root.Get<engine::Label>("Pages/ShamanGUI/Content/Shaman/GoldButton/Text"),
+                       root.Get<engine::Label>("Pages/ShamanGUI/Content/Shaman/EnergyButton/Text")),
+      embers(root.Find("Overlays/AutoGUI/Auto/Banner").Add<engine::ParticleEmitter>("Embers")),
+      autoFightController(scheduler, menuController, fightController, statsController, shamanController, monsters,
+                          analytics, localisation,
+                          AutoFightController::Elements{&root.Get<engine::Button>("Pages/FightGUI/Content/Fight/Auto"),
+                                                        layout.autoGUI,
+                                                        &root.Get<engine::Label>("Overlays/AutoGUI/Auto/Banner/Text"),
+                                                        &embers}),
       settingsController(*store, *musicPlayer_, analytics),
       settingsMenu(settingsController, *layout.pages.at("settings").element, *layout.soundToggle),
       languageDropdown(localisation, *layout.languageDropdown),
@@ -156,11 +203,15 @@ MainScene::MainScene(const MainSceneOptions& options)
       .signInGameServices = {},
       .checkServiceDependencies = {},
   });
+  fightController.SetHooks(FightController::Hooks{
+      .startAutoFight = [this](int32_t id) { autoFightController.StartFight(id); },
+  });
   menuController.SetHooks(MenuController::Hooks{
-      .stopAutoFight = {},
+      .stopAutoFight = [this] { autoFightController.StopFight(); },
       .refreshGameServicesButton = {},
       .openUrl = options.openUrl,
   });
+  battleLog_ = &root.Get<engine::Label>("Pages/FightGUI/Content/Fight/Log/Content/BattleLog");
   WireActions();
   localisedTexts.Apply();
   Progress(options_, 0.8f);
@@ -171,6 +222,7 @@ MainScene::MainScene(const MainSceneOptions& options)
   frameLoop.Add(experienceController);
   frameLoop.Add(menuController);
   for (const MainLayout::PageInfo& info : MainLayout::kPages) frameLoop.Add(*pageControllers.at(info.menu));
+  frameLoop.Add(shamanController);
   frameLoop.Add(settingsController);
   frameLoop.Add(settingsMenu);
   frameLoop.Add(languageDropdown);
@@ -184,6 +236,20 @@ MainScene::MainScene(const MainSceneOptions& options)
 }
 
 void MainScene::WireActions() {
+  const std::string fight = "Pages/FightGUI/Content/Fight/";
+  root.Get<engine::Button>(fight + "Again").AddListener([this] {
+    if (const Monsters::Monster* last = fightController.CurrentMonster()) {
+      fightController.StartBattle(monsters.GetMonsterIdByName(last->name));
+    }
+  });
+  root.Get<engine::Button>(fight + "AutoSettings/HealType").AddListener([this] {
+    statsController.ToggleHealType(!statsController.GetHealType());
+  });
+  layout.healInput->onValueChanged.push_back([this](const std::string& text) { statsController.ChangeAutoHealValue(text); });
+  root.Get<engine::Button>("Overlays/AutoGUI/Auto/Banner/Stop").AddListener([this] { autoFightController.StopFight(); });
+  root.Get<engine::Button>("Pages/ShamanGUI/Content/Shaman/GoldButton").AddListener([this] { shamanController.RecoverForGold(); });
+  root.Get<engine::Button>("Pages/ShamanGUI/Content/Shaman/EnergyButton").AddListener([this] { shamanController.RecoverForEnergy(); });
+
   auto button = [this](const std::string& path) -> engine::Button& { return root.Get<engine::Button>(path); };
   auto go = [this](const char* menu) { return [this, menu] { menuController.GoToMenu(menu); }; };
 
@@ -221,6 +287,19 @@ void MainScene::WireActions() {
   });
 }
 
+// The log of a long battle is taller than its window: the scroll area's content grows with the text
+// (one line per strike, at the label's line height) and starts at the top.
+void MainScene::FitBattleLog() {
+  auto& area = root.Get<engine::ScrollArea>("Pages/FightGUI/Content/Fight/Log");
+  engine::Label& logLabel = *battleLog_;
+  float lines = 1.0f;
+  for (char c : logLabel.Text()) lines += c == '\n' ? 1.0f : 0.0f;
+  float height = lines * logLabel.fontSize * 1.3f + 60.0f;
+  area.content->sizeDelta.y = std::max(height, area.sizeDelta.y);
+  area.content->anchoredPosition.y = 0.0f;
+  area.velocity = {0.0f, 0.0f};
+}
+
 void MainScene::Load() {
   frameLoop.Load();
   // Pages shown at load announce it before anything starts, so the display copy is filled first.
@@ -228,7 +307,14 @@ void MainScene::Load() {
 }
 
 void MainScene::Frame(double seconds) {
-  if (!frameLoop.Paused() && !frameLoop.HasQuit()) pointer.Tick(static_cast<float>(seconds));
+  if (!frameLoop.Paused() && !frameLoop.HasQuit()) {
+    pointer.Tick(static_cast<float>(seconds));
+    embers.Tick(static_cast<float>(seconds));
+  }
+  if (battleLog_->Revision() != battleLogRevision_) {
+    battleLogRevision_ = battleLog_->Revision();
+    FitBattleLog();
+  }
   frameLoop.Step(seconds);
   input.EndFrame();
 }
@@ -239,7 +325,7 @@ void MainScene::Run(double seconds) {
 }
 
 bool MainScene::NeedsFrames() const {
-  return tweener.NeedsFrames() || logoTypewriter.Typing() || infoTypewriter.Typing();
+  return tweener.NeedsFrames() || logoTypewriter.Typing() || infoTypewriter.Typing() || embers.Busy();
 }
 
 }  // namespace vornak

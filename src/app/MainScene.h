@@ -11,6 +11,10 @@
 #include <string>
 
 #include "activities/InfoController.h"
+#include "activities/ShamanController.h"
+#include "combat/AutoFightController.h"
+#include "combat/FightController.h"
+#include "combat/Monsters.h"
 #include "engine/DataFolder.h"
 #include "engine/DateTime.h"
 #include "engine/DebugLog.h"
@@ -26,6 +30,7 @@
 #include "engine/Tweener.h"
 #include "engine/widgets/Element.h"
 #include "engine/widgets/LayoutLoader.h"
+#include "engine/widgets/ParticleEmitter.h"
 #include "engine/widgets/Typewriter.h"
 #include "game/GameManager.h"
 #include "items/ItemCatalogue.h"
@@ -122,7 +127,10 @@ class MainScene {
   engine::LayoutLoader layoutFile;
   std::unique_ptr<engine::Element> rootElement;
   engine::Element& root;
-  MainLayout layout;
+  // Pages whose content has a layout file of its own (scenes/<Page>.json), by page element name;
+  // their templates (tiles, rows) are instantiated from here.
+  std::map<std::string, engine::LayoutLoader> pageLayouts;
+  MainLayout layout;  // found after the page files are in place
   engine::PointerRouter pointer;
   engine::Typewriter logoTypewriter;
   engine::Typewriter infoTypewriter;
@@ -131,8 +139,13 @@ class MainScene {
   StatsController statsController;
   ExperienceController experienceController;
   Items items;
+  Monsters monsters;
   GameManager gameManager;
   MenuController menuController;
+  FightController fightController;
+  ShamanController shamanController;
+  engine::ParticleEmitter& embers;
+  AutoFightController autoFightController;
   SettingsController settingsController;
   SettingsMenu settingsMenu;
   LanguageDropdown languageDropdown;
@@ -142,7 +155,10 @@ class MainScene {
   std::map<std::string, std::unique_ptr<CurrentMenuController>> pageControllers;
 
  private:
+  engine::Label* battleLog_ = nullptr;
+  uint64_t battleLogRevision_ = 0;
   void WireActions();
+  void FitBattleLog();
   engine::VirtualClock* virtualClock_ = nullptr;
 };
 

@@ -162,6 +162,7 @@ void FightController::SetSummary(const std::string& text, int32_t type) {
 
 void FightController::Battle(int32_t id) {
   monster = &monsters_.GetMonster(id);
+  monsterId_ = id;
   const Monsters::Monster& opponent = *monster;
   SetOpponent(opponent.name + " (" + std::to_string(opponent.level) + " lvl)");
   if (elements_.autoBtn) {

@@ -94,8 +94,10 @@ class FightController {
 
   void SetOpponent(const std::string& opponent);
   void SetSummary(const std::string& text, int32_t type);
-  // The monster of the last battle; nullptr before the first.
+  // The monster of the last battle and its id (for a "fight again" button); nullptr and -1
+  // before the first.
   const Monsters::Monster* CurrentMonster() const { return monster; }
+  int32_t CurrentMonsterId() const { return monsterId_; }
 
   static int32_t GetBuffValue(int32_t attackerLevel, int32_t victimLevel, int32_t maxLevelDifference);
   static int64_t BalanceDamage(int64_t damage, int32_t attackerLevel, int32_t victimLevel,
@@ -128,6 +130,7 @@ class FightController {
   Elements elements_;
   Hooks hooks_;
   const Monsters::Monster* monster = nullptr;
+  int32_t monsterId_ = -1;
 };
 
 template <typename OnStrike>

@@ -10,7 +10,7 @@ class Element;
 
 namespace vornak::ui {
 
-// Stored values: the game writes them into diagnostics as numbers.
+// Values as the game stores them.
 enum class Status {
   SCRAP = 0,     // laid out for an index in or near the window
   CACHE = 1,     // left the window recently, still placed at its index

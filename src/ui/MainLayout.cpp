@@ -55,9 +55,10 @@ MainLayout MainLayout::Find(engine::Element& root) {
   layout.soundToggle = Need<engine::Toggle>(root, "Pages/SettingsGUI/Content/SoundRow/SoundToggle");
   layout.languageDropdown = Need<engine::Dropdown>(root, "Pages/SettingsGUI/Content/LanguageRow/LanguageDropdown");
   layout.autoGUI = Need<engine::Element>(root, "Overlays/AutoGUI");
-  layout.healTypeGold = Need<engine::Element>(root, "Overlays/AutoGUI/HealTypeGold");
-  layout.healTypeEnergy = Need<engine::Element>(root, "Overlays/AutoGUI/HealTypeEnergy");
-  layout.healInput = Need<engine::InputField>(root, "Overlays/AutoGUI/HealInput");
+  const std::string autoSettings = "Pages/FightGUI/Content/Fight/AutoSettings/";
+  layout.healTypeGold = Need<engine::Element>(root, autoSettings + "HealType/HealTypeGold");
+  layout.healTypeEnergy = Need<engine::Element>(root, autoSettings + "HealType/HealTypeEnergy");
+  layout.healInput = Need<engine::InputField>(root, autoSettings + "HealInput");
   layout.bsMiniGame = Need<engine::Element>(root, "Overlays/BSMiniGame");
   layout.exitDialog = Need<engine::Element>(root, "Overlays/ExitDialog");
   layout.popups.InfoPopup = Need<engine::Element>(root, "Popups/InfoPopup");

@@ -251,6 +251,7 @@ TEST_F(FightControllerTest, HeadingAndAutoButtonFollowTheLastMonster) {
   fight.Battle(kHag);
   EXPECT_EQ(versus.Text(), scene->localisation.Format("YOU_FIGHT", {std::string("Marsh Hag (12 lvl)")}));
   EXPECT_EQ(fight.CurrentMonster(), &monsters.GetMonster(kHag));
+  EXPECT_EQ(fight.CurrentMonsterId(), kHag);
   fight.Battle(kRat);
   EXPECT_EQ(versus.Text(), scene->localisation.Format("YOU_FIGHT", {std::string("Rat (1 lvl)")}));
   // Each battle replaces the auto button's action: one tap starts auto-fight on the last monster.

@@ -192,7 +192,7 @@ TEST_F(MonsterCatalogueFileTest, BrokenEntriesAreNamedInTheError) {
       {"misspelt field", [&](auto& j) { entry(j, 11)["def"] = 4; }, "monster 11 \"Beast 221\": unknown field 'def'"},
       {"name missing", [&](auto& j) { entry(j, 12).erase("name"); }, "monster 12: field 'name' must be a text"},
       {"gap in levels", [&](auto& j) { j["monsters"].erase(50); }, "no monster for player level 987 (levels 982 to 1012)"},
-      {"top not covered", [&](auto& j) { j["monsters"].erase(201); }, "no monster for player level 3987 (levels 3982 to 4012)"},
+      {"top not covered", [&](auto& j) { j["monsters"].erase(201), j["monsters"].erase(200); }, "no monster for player level 3987 (levels 3982 to 4012)"},
       {"not a list", [&](auto& j) { j["monsters"] = 5; }, "expected an object with a \"monsters\" list"},
   };
   for (const Case& c : cases) {

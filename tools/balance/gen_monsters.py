@@ -188,7 +188,7 @@ BANDS = [
      ["Rotting", "Hollow", "Barrow", "Crypt", "Gaunt", "Festering", "Shambling", "Charnel", "Sunken",
       "Mouldering"]),
     (240, ["Wraith", "Banshee", "Spectre", "Shade", "Phantom", "Revenant", "Poltergeist", "Wisp",
-           "Mourner", "Weeping Widow", "Lantern Ghost", "Hollow Knight"],
+           "Mourner", "Weeping Widow", "Lantern Ghost", "Hollow Sentinel"],
      ["Wailing", "Ashen", "Veiled", "Grieving", "Cold", "Fading", "Bitter", "Restless", "Moonless",
       "Forsaken"]),
     (520, ["Troll", "Ogre", "Hill Giant", "Stone Troll", "Bog Hag", "Ettin", "Gorger", "Cave Ogre",
@@ -221,8 +221,8 @@ PLACES = ["of the Mire", "of the Barrows", "of Hollowmere", "of the Ashen Vale",
           "of Emberreach"]
 
 BOSSES = [
-    "Gnawbone the Rat King", "Old Ironhide", "Skarra the Ravener", "Mother Mire", "Vask the Red Hand",
-    "Captain Hollow", "The Gallows Widow", "Grimwald the Unburied", "Sister Ash", "Morrow the Pale",
+    "Vask the Red Hand", "Captain Hollow", "Grimwald the Unburied", "The Gallows Widow", "Mother Mire",
+    "Gnawbone the Rat King", "Old Ironhide", "Skarra the Ravener", "Sister Ash", "Morrow the Pale",
     "The Drowned Bride", "Ulgrath Stonegut", "Kragmaw the Glutton", "Vyrmax the Cinder Tongue",
     "Seraphine of the Black Fen", "The Bone Abbot", "Malthus the Deathless", "The Hollow Crown",
     "Orveth Soulbinder", "Queen of Rot", "Azhrak the Flayer", "The Brass Tyrant", "Lady Cinder",

@@ -69,12 +69,13 @@ ExitAfter ExitAfterFromEnvironment() {
 class GameWindow {
  public:
   explicit GameWindow(MainSceneOptions options)
-      : window_("Vornak"),
-        renderer_(window_.Renderer(), options.dataDir, fonts_, StderrLog()),
+      : dummy_((std::fprintf(stderr, "T window %.6f\n", Now()), 0)), window_("Vornak"),
+        renderer_((std::fprintf(stderr, "T fonts-done %.6f\n", Now()), window_.Renderer()), options.dataDir, fonts_, StderrLog()),
         music_(options.dataDir, StderrLog(), WakeForMusic),
         screenshots_(options.dataDir, StderrLog()),
         pacer_(Now()),
         exitAfter_(ExitAfterFromEnvironment()) {
+    std::fprintf(stderr, "T ctor-body %.6f\n", Now());
     window_.SetIcon(options.dataDir / "Sprites" / "icons" / "sword.svg");
     // Text arrives only while a field has the focus: no on-screen keyboard otherwise.
     SDL_StopTextInput();
@@ -85,7 +86,9 @@ class GameWindow {
       if (!UrlOpener::Open(url)) std::cerr << "vornak: did not open the link '" << url << "'\n";
     };
     options.virtualClockStart.reset();
+    std::fprintf(stderr, "T before-loading %.6f\n", Now());
     loading_ = std::make_unique<LoadingScene>(std::move(options));
+    std::fprintf(stderr, "T after-loading %.6f\n", Now());
   }
 
   int Run() {
@@ -176,7 +179,6 @@ class GameWindow {
     renderer_.SetLog(log);
     music_.SetLog(log);
     screenshots_.SetLog(log);
-    if (!music_.HasDevice()) scene_->log.Log("no audio device: the music stays silent");
     // Its components start on their first frame; until then nothing of it asks for one.
     inputPending_ = true;
     dirty_ = true;
@@ -189,7 +191,9 @@ class GameWindow {
     int width = 0;
     int height = 0;
     window_.PixelSize(width, height);
+    std::fprintf(stderr, "T draw %.6f\n", Now());
     renderer_.Draw(root, width, height);
+    std::fprintf(stderr, "T drawn %.6f\n", Now());
     SDL_RenderPresent(window_.Renderer());
     std::swap(shown_, next_);
     dirty_ = false;
@@ -361,6 +365,7 @@ class GameWindow {
     wanted ? SDL_StartTextInput() : SDL_StopTextInput();
   }
 
+  int dummy_;
   SdlWindow window_;
   FontCache fonts_;
   SdlRenderer renderer_;
@@ -394,6 +399,7 @@ int RunGameWindow(vornak::MainSceneOptions options) {
   SDL_SetHint(SDL_HINT_APP_NAME, "Vornak");
   // The screen saver follows the game's keep-awake wish, not SDL's default.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  std::fprintf(stderr, "T run %.6f\n", Now());
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     std::cerr << "vornak: cannot start SDL: " << SDL_GetError() << "\n";
     return 1;

@@ -19,22 +19,27 @@ void MusicFinished() {
 }  // namespace
 
 SdlMusicPlayer::SdlMusicPlayer(std::filesystem::path dataDir, LogSink log, void (*wake)())
-    : dataDir_(std::move(dataDir)), log_(std::move(log)) {
+    : dataDir_(std::move(dataDir)), log_(std::move(log)), wake_(wake) {}
+
+bool SdlMusicPlayer::OpenDevice() {
+  if (tried_) return open_;
+  tried_ = true;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log(std::string("no sound: ") + SDL_GetError());
-    return;
+    Log(std::string("no audio device, the music stays silent: ") + SDL_GetError());
+    return false;
   }
   Mix_Init(MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-    Log(std::string("no sound: ") + Mix_GetError());
+    Log(std::string("no audio device, the music stays silent: ") + Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
+    return false;
   }
   open_ = true;
-  g_wake = wake;
+  g_wake = wake_;
   Mix_HookMusicFinished(MusicFinished);
-  Mix_VolumeMusic(MIX_MAX_VOLUME);
+  SetMasterVolume(volume_);
+  return true;
 }
 
 SdlMusicPlayer::~SdlMusicPlayer() {
@@ -69,7 +74,7 @@ std::filesystem::path SdlMusicPlayer::Resolve(const std::string& clip) const {
 }
 
 void SdlMusicPlayer::Play(const std::string& clip) {
-  if (!open_) {
+  if (!OpenDevice()) {
     silentPlaying_ = true;
     return;
   }

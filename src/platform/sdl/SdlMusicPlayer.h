@@ -1,6 +1,7 @@
 // Music through SDL_mixer: one clip at a time from the data folder's music/, and the master volume
-// applied at once. Without an audio device it stays silent (said once in the log) and keeps the
-// state a silent player keeps, so the game behaves the same.
+// applied at once. The device opens with the first clip, not at start-up, where probing the sound
+// system would hold back the first frame. Without a device it stays silent (said once in the log)
+// and keeps the state a silent player keeps, so the game behaves the same.
 #pragma once
 
 #include <filesystem>
@@ -32,7 +33,8 @@ class SdlMusicPlayer final : public engine::MusicPlayer {
   void SetMasterVolume(float volume) override;
   float MasterVolume() const override { return volume_; }
 
-  bool HasDevice() const { return open_; }
+  // Opens the audio device on the first call; false (and logged once) when there is none.
+  bool OpenDevice();
   std::filesystem::path Resolve(const std::string& clip) const;
 
  private:
@@ -40,6 +42,8 @@ class SdlMusicPlayer final : public engine::MusicPlayer {
 
   std::filesystem::path dataDir_;
   LogSink log_;
+  void (*wake_)();
+  bool tried_ = false;
   bool open_ = false;
   Mix_Music* music_ = nullptr;
   bool silentPlaying_ = false;

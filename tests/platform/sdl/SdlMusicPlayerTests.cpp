@@ -76,7 +76,9 @@ TEST_F(SdlMusicPlayerTest, FindsClipsInTheMusicFolder) {
 
 TEST_F(SdlMusicPlayerTest, PlaysAClipAndSetsTheVolumeAtOnce) {
   SdlMusicPlayer player(data_, Log());
-  ASSERT_TRUE(player.HasDevice()) << "the dummy audio driver should open";
+  player.SetMasterVolume(0.25f);  // before the device opens: applied when it does
+  ASSERT_TRUE(player.OpenDevice()) << "the dummy audio driver should open";
+  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 4);
   EXPECT_FALSE(player.IsPlaying());
   player.Play("theme");
   EXPECT_TRUE(player.IsPlaying());
@@ -94,7 +96,7 @@ TEST_F(SdlMusicPlayerTest, PlaysAClipAndSetsTheVolumeAtOnce) {
 
 TEST_F(SdlMusicPlayerTest, AClipThatFailsIsLoggedOnceAndNotPlaying) {
   SdlMusicPlayer player(data_, Log());
-  ASSERT_TRUE(player.HasDevice());
+  ASSERT_TRUE(player.OpenDevice());
   for (const char* clip : {"broken.ogg", "missing.ogg", "broken.ogg", "missing.ogg"}) {
     player.Play(clip);
     EXPECT_FALSE(player.IsPlaying()) << clip;
@@ -111,11 +113,13 @@ TEST_F(SdlMusicPlayerTest, WithoutADeviceItStaysSilentButKeepsTheState) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   {
     SdlMusicPlayer player(data_, Log());
-    EXPECT_FALSE(player.HasDevice());
-    EXPECT_EQ(log_.size(), 1u) << "said once";
     EXPECT_FALSE(player.IsPlaying());
+    EXPECT_TRUE(log_.empty()) << "nothing is tried before the first clip";
     player.Play("theme");
     EXPECT_TRUE(player.IsPlaying()) << "as the silent player: a started clip counts as playing";
+    player.Play("battle");
+    EXPECT_FALSE(player.OpenDevice());
+    EXPECT_EQ(log_.size(), 1u) << "said once";
     player.SetMasterVolume(0.25f);
     EXPECT_EQ(player.MasterVolume(), 0.25f);
   }
