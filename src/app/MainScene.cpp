@@ -167,6 +167,8 @@ MainScene::MainScene(const MainSceneOptions& options)
                                                         layout.autoGUI,
                                                         &root.Get<engine::Label>("Overlays/AutoGUI/Auto/Banner/Text"),
                                                         &embers}),
+      monsterList(root.Find("Pages/MonstersGUI/Content/Monsters/List"), scheduler, pageLayouts.at("MonstersGUI"),
+                  monsters, fightController),
       settingsController(*store, *musicPlayer_, analytics),
       settingsMenu(settingsController, *layout.pages.at("settings").element, *layout.soundToggle),
       languageDropdown(localisation, *layout.languageDropdown),
@@ -211,6 +213,7 @@ MainScene::MainScene(const MainSceneOptions& options)
       .refreshGameServicesButton = {},
       .openUrl = options.openUrl,
   });
+  monsterList.Spacing = {0.0f, 16.0f};
   battleLog_ = &root.Get<engine::Label>("Pages/FightGUI/Content/Fight/Log/Content/BattleLog");
   WireActions();
   localisedTexts.Apply();
@@ -223,6 +226,7 @@ MainScene::MainScene(const MainSceneOptions& options)
   frameLoop.Add(menuController);
   for (const MainLayout::PageInfo& info : MainLayout::kPages) frameLoop.Add(*pageControllers.at(info.menu));
   frameLoop.Add(shamanController);
+  frameLoop.Add(monsterList);
   frameLoop.Add(settingsController);
   frameLoop.Add(settingsMenu);
   frameLoop.Add(languageDropdown);

@@ -15,6 +15,7 @@
 #include "combat/AutoFightController.h"
 #include "combat/FightController.h"
 #include "combat/Monsters.h"
+#include "combat/MonstersControllerRecycler.h"
 #include "engine/DataFolder.h"
 #include "engine/DateTime.h"
 #include "engine/DebugLog.h"
@@ -146,6 +147,7 @@ class MainScene {
   ShamanController shamanController;
   engine::ParticleEmitter& embers;
   AutoFightController autoFightController;
+  MonstersControllerRecycler monsterList;
   SettingsController settingsController;
   SettingsMenu settingsMenu;
   LanguageDropdown languageDropdown;

@@ -1,0 +1,37 @@
+// One row of the monster list: a button with the monster's name, level, health, attack and defence.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vornak {
+
+namespace engine {
+class Button;
+class Element;
+class Label;
+}  // namespace engine
+
+class MonsterButtonController {
+ public:
+  // Finds the row's labels by name: Name, Level, Hp, Attack, Defence.
+  explicit MonsterButtonController(engine::Element& row);
+
+  void SetName(const std::string& name);
+  void SetLevel(int32_t level);
+  void SetHP(int64_t hp);
+  void SetAttack(int32_t attack);
+  void SetDefence(int32_t defence);
+
+  engine::Button& Button() const { return button_; }
+
+ private:
+  engine::Button& button_;
+  engine::Label& monsterName;
+  engine::Label& monsterLevel;
+  engine::Label& monsterHp;
+  engine::Label& monsterAttack;
+  engine::Label& monsterDefence;
+};
+
+}  // namespace vornak
