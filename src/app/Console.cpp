@@ -16,6 +16,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Toggle.h"
 #include "engine/widgets/TreeDump.h"
+#include "items/InventoryText.h"
 #include "services/EventLogFile.h"
 
 namespace vornak {
@@ -236,6 +237,16 @@ void Console::Register() {
     int height = args.size() == 3 ? ParseInteger<int>(args[2]) : 1440;
     if (width < 16 || height < 16 || width > 4096 || height > 4096) throw CommandError("size out of range");
     renderer->RenderToPng(scene_.root, args[0], width, height);
+  };
+  commands_["inventory"] = [this](const auto& args) {
+    ExpectArgs(args, 0, "inventory");
+    auto list = [](const Items::InventoryList& items) {
+      return nlohmann::ordered_json::parse(InventoryText::ToJson(items))["inventory"];
+    };
+    nlohmann::ordered_json j;
+    j["backpack"] = list(scene_.items.GetInventory());
+    j["equipped"] = list(scene_.items.GetEquipped());
+    out_ << j.dump() << '\n';
   };
   commands_["lang"] = [this](const auto& args) {
     if (args.empty()) {
