@@ -2,12 +2,12 @@
 // outcome written back, the display refresh), with the save folder's store and with one in memory,
 // against a plain loop of the same formulas that keeps no log and touches no store: the floor.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "app/MainScene.h"
 #include "combat/FightController.h"
@@ -98,7 +98,8 @@ void BM_BattleFormulasFloor(benchmark::State& state) {
     const int64_t monsterShare = playerAbove ? std::min<int64_t>(int64_t{kMonster.deff} * 100 / kAttack, 75) : 75;
     const int64_t playerShare = monsterAbove ? std::min<int64_t>(int64_t{kDefence} * 100 / kMonster.attack, 95) : 95;
     const float factor = 1.0f + static_cast<float>(kLevel - kMonster.level) * (1.0f / 150.0f);
-    const int64_t base = playerAbove ? Round(static_cast<float>(kAttack - kMonster.deff) + a * 0.25f) : Round(a * 0.25f);
+    const int64_t base =
+        playerAbove ? Round(static_cast<float>(kAttack - kMonster.deff) + a * 0.25f) : Round(a * 0.25f);
     const int64_t monsterBase =
         monsterAbove ? Round(static_cast<float>(kMonster.attack - kDefence) + ma * 0.05f) : Round(ma * 0.05f);
     const float effective = static_cast<float>(Round(factor * static_cast<float>(base)));

@@ -242,9 +242,7 @@ MainScene::MainScene(const MainSceneOptions& options)
 void MainScene::WireActions() {
   const std::string fight = "Pages/FightGUI/Content/Fight/";
   root.Get<engine::Button>(fight + "Again").AddListener([this] {
-    if (const Monsters::Monster* last = fightController.CurrentMonster()) {
-      fightController.StartBattle(monsters.GetMonsterIdByName(last->name));
-    }
+    if (fightController.CurrentMonsterId() >= 0) fightController.StartBattle(fightController.CurrentMonsterId());
   });
   root.Get<engine::Button>(fight + "AutoSettings/HealType").AddListener([this] {
     statsController.ToggleHealType(!statsController.GetHealType());

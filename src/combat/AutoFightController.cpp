@@ -1,5 +1,7 @@
 #include "combat/AutoFightController.h"
 
+#include <algorithm>
+
 #include "combat/FightController.h"
 #include "engine/Rounding.h"
 #include "engine/widgets/Button.h"
@@ -68,9 +70,13 @@ void AutoFightController::Battle() {
     currentMenu = "monsters";
   } else if (currentMenu == "monsters") {
     if (statsController_.GetEnergy() < FightController::FightEnergyCost) return;
-    int64_t product = statsController_.GetMaxHp() * statsController_.GetAutoHealValue();
+    int64_t maxHp = statsController_.GetMaxHp();
+    int64_t product = maxHp * statsController_.GetAutoHealValue();
     float share = static_cast<float>(product) / 100.0f;
     auto threshold = static_cast<int64_t>(engine::RoundHalfEven(static_cast<double>(share)));
+    // Past 2^24 the float can round above the maximum itself; at 100 % a full player would then
+    // heal forever and never fight again.
+    threshold = std::min(threshold, maxHp);
     if (statsController_.GetHp() >= threshold) {
       currentMenu = "fight";
       fightController_.EnterBattle(monsterId, true);

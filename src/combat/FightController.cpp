@@ -179,8 +179,8 @@ void FightController::Battle(int32_t id) {
 
   const int64_t health = statsController_.GetHp();
   std::string log = localisation_.Format(
-      "BATTLE_BUFFS", {int64_t{numbers.monsterDefenceShare}, int64_t{numbers.playerDefenceShare},
-                       int64_t{numbers.buffPercentage}});
+      "BATTLE_BUFFS",
+      {int64_t{numbers.monsterDefenceShare}, int64_t{numbers.playerDefenceShare}, int64_t{numbers.buffPercentage}});
   const StrikeOutcome outcome =
       Strike(numbers, health, opponent.hp, random_, [&](int32_t index, bool byPlayer, int64_t amount) {
         if (index > 0) log += '\n';

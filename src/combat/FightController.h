@@ -1,6 +1,5 @@
-// The fight page's battle: both sides' damage from attack, defence and the level gap, up to 100
-// alternating strikes, the log, and what a win, a loss or a draw does to the player's numbers.
-// Also the one rule for starting a fight, shared by the monster list, the tasks and auto-fight.
+// The fight page's battle (damage from attack, defence and the level gap, up to 100 strikes, the log,
+// what a win, loss or draw does to the player) and the one rule every caller starts a fight by.
 #pragma once
 
 #include <cstdint>
@@ -29,10 +28,10 @@ class FightController {
  public:
   // The fight page's elements. The auto button may be absent (then nothing is bound to it).
   struct Elements {
-    engine::Label* versusText = nullptr;         // the heading naming the opponent
-    engine::Label* battleLog = nullptr;          // the strike-by-strike log
-    engine::Label* summaryText = nullptr;        // the outcome line
-    engine::Element* resultBackground = nullptr; // the panel behind it, coloured by the outcome
+    engine::Label* versusText = nullptr;          // the heading naming the opponent
+    engine::Label* battleLog = nullptr;           // the strike-by-strike log
+    engine::Label* summaryText = nullptr;         // the outcome line
+    engine::Element* resultBackground = nullptr;  // the panel behind it, coloured by the outcome
     engine::Button* autoBtn = nullptr;
   };
 
@@ -100,8 +99,7 @@ class FightController {
   int32_t CurrentMonsterId() const { return monsterId_; }
 
   static int32_t GetBuffValue(int32_t attackerLevel, int32_t victimLevel, int32_t maxLevelDifference);
-  static int64_t BalanceDamage(int64_t damage, int32_t attackerLevel, int32_t victimLevel,
-                               int32_t maxLevelDifference);
+  static int64_t BalanceDamage(int64_t damage, int32_t attackerLevel, int32_t victimLevel, int32_t maxLevelDifference);
 
   // The battle's arithmetic on its own, so that the balance simulation plays the very same fight.
   static BattleNumbers ComputeNumbers(int32_t attack, int32_t defence, int32_t level, const Monsters::Monster& monster);
@@ -109,8 +107,8 @@ class FightController {
   // Alternating strikes, the player first, until one side falls or maxTurns strikes are made.
   // onStrike(index, byPlayer, amount) is called after each strike, in order.
   template <typename OnStrike>
-  static StrikeOutcome Strike(const BattleNumbers& numbers, int64_t playerHp, int64_t monsterHp,
-                              engine::Random& random, OnStrike&& onStrike);
+  static StrikeOutcome Strike(const BattleNumbers& numbers, int64_t playerHp, int64_t monsterHp, engine::Random& random,
+                              OnStrike&& onStrike);
   static StrikeOutcome Strike(const BattleNumbers& numbers, int64_t playerHp, int64_t monsterHp,
                               engine::Random& random) {
     return Strike(numbers, playerHp, monsterHp, random, [](int32_t, bool, int64_t) {});
@@ -135,8 +133,7 @@ class FightController {
 
 template <typename OnStrike>
 FightController::StrikeOutcome FightController::Strike(const BattleNumbers& numbers, int64_t playerHp,
-                                                       int64_t monsterHp, engine::Random& random,
-                                                       OnStrike&& onStrike) {
+                                                       int64_t monsterHp, engine::Random& random, OnStrike&& onStrike) {
   StrikeOutcome outcome;
   outcome.playerHp = playerHp;
   outcome.monsterHp = monsterHp;

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <fstream>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <unordered_set>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/DataError.h"
 #include "engine/Random.h"
@@ -117,7 +116,8 @@ void Monsters::Validate(const MonstersList& list, const std::string& file) {
     }
   }
   if (!names.count(TaskDefaultMonster)) {
-    throw engine::DataError(file + ": monster \"" + TaskDefaultMonster + "\" is missing (a fresh save's task asks for it)");
+    throw engine::DataError(file + ": monster \"" + TaskDefaultMonster +
+                            "\" is missing (a fresh save's task asks for it)");
   }
   // Tasks draw a monster around the player's level at every level, so no window may be empty.
   for (int32_t level = 1; level <= ExperienceController::MaximumLevel; ++level) {
@@ -169,9 +169,10 @@ Monsters::Monster Monsters::GetRandomMonster(int32_t currentLvl) const {
   });
   if (!anyInside) {
     // A checked catalogue never gets here; drawing would never end, so take the closest monster.
-    auto nearest = std::min_element(monsterList.begin(), monsterList.end(), [window](const Monster& a, const Monster& b) {
-      return DistanceToWindow(a.level, window) < DistanceToWindow(b.level, window);
-    });
+    auto nearest =
+        std::min_element(monsterList.begin(), monsterList.end(), [window](const Monster& a, const Monster& b) {
+          return DistanceToWindow(a.level, window) < DistanceToWindow(b.level, window);
+        });
     return *nearest;
   }
   const auto count = static_cast<int32_t>(std::min<size_t>(monsterList.size(), INT32_MAX));

@@ -1,9 +1,8 @@
-#include "combat/FightController.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "combat/FightController.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "support/TestScene.h"
@@ -21,15 +20,13 @@ TEST(FightFormulaTest, LevelFactorAsPercentageAndOnDamage) {
     int64_t damage, balanced;
   };
   const Case cases[] = {
-      {10, 10, 100, 12345, 12345},  // equal levels change nothing
-      {10, 12, 99, 60, 59},         // 1 - 2/150
-      {1, 75, 51, 100, 51},         // 74 above: just over the floor
-      {1, 76, 50, 100, 50},         // 75 above: the floor of one half
-      {1, 1000, 50, 100, 50},
-      {151, 1, 200, 100, 200},  // 150 below: the limit
-      {4000, 1, 200, 7, 14},    // the gap is limited before the factor is formed
-      {12, 10, 101, 60, 61},
-      {10, 10, 100, 0, 0},
+      {10, 10, 100, 12345, 12345},                           // equal levels change nothing
+      {10, 12, 99, 60, 59},                                  // 1 - 2/150
+      {1, 75, 51, 100, 51},                                  // 74 above: just over the floor
+      {1, 76, 50, 100, 50},                                  // 75 above: the floor of one half
+      {1, 1000, 50, 100, 50},      {151, 1, 200, 100, 200},  // 150 below: the limit
+      {4000, 1, 200, 7, 14},                                 // the gap is limited before the factor is formed
+      {12, 10, 101, 60, 61},       {10, 10, 100, 0, 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FightController::GetBuffValue(c.attacker, c.victim, 150), c.buff) << c.attacker << " vs " << c.victim;
@@ -79,6 +76,14 @@ TEST(FightFormulaTest, ArmourBranchesAtTheirEdges) {
     EXPECT_EQ(n.playerBaseDamage, c.playerBase) << c.attack << "/" << c.monsterDeff;
     EXPECT_EQ(n.monsterDamage, c.monsterBase) << c.monsterAttack << "/" << c.defence;
   }
+  // The hit ranges around the no-armour damage: 1250 x 1.25 = 1562.5 and 1050 x 0.75 = 787.5 go
+  // to the even neighbour.
+  const FightController::BattleNumbers n =
+      FightController::ComputeNumbers(1000, 0, 1, Monster{"M", 1, 10, 1000, 0, 0, 0});
+  EXPECT_EQ(n.playerLow, 1000);
+  EXPECT_EQ(n.playerHigh, 1562);
+  EXPECT_EQ(n.monsterLow, 788);
+  EXPECT_EQ(n.monsterHigh, 1260);
 }
 
 TEST(FightFormulaTest, RewardsAndLossesRoundEachStepToEven) {
@@ -113,7 +118,7 @@ class FightControllerTest : public ::testing::Test {
       : monsters(scene->random,
                  Monsters::MonstersList{
                      {"Rat", 1, 10, 1, 0, 7, 3},
-                     {"Marsh Hag", 12, 300, 20, 15, 0, 0},         // the worked example
+                     {"Marsh Hag", 12, 300, 20, 15, 0, 0},              // the worked example
                      {"Stone Golem", 10, 1000000000000, 0, 0, 50, 50},  // never falls, never hurts
                      {"Dread Knight", 10, 1000000000000, 100000, 0, 50, 50},
                      {"Scarecrow", 10, 1000000000000, 3, 0, 50, 50},  // never falls, scratches
@@ -210,8 +215,7 @@ class FightControllerTest : public ::testing::Test {
 // Many seeded battles of the worked example: every strike stays in its range, both ends of each
 // range come up, the player strikes first and the two sides alternate.
 TEST_F(FightControllerTest, WorkedExampleStrikesStayInTheirRanges) {
-  const FightController::BattleNumbers numbers =
-      FightController::ComputeNumbers(60, 10, 10, monsters.GetMonster(kHag));
+  const FightController::BattleNumbers numbers = FightController::ComputeNumbers(60, 10, 10, monsters.GetMonster(kHag));
   int64_t playerMin = INT64_MAX, playerMax = 0, monsterMin = INT64_MAX, monsterMax = 0;
   for (int battle = 0; battle < 300; ++battle) {
     SetPlayer(10, 60, 10, 2025);
@@ -290,8 +294,8 @@ TEST_F(FightControllerTest, VictoryGrantsRewardsAndTakesTheWounds) {
 TEST_F(FightControllerTest, LevelUpRefillIsReducedByThisFightsWounds) {
   // The Marsh Hag gives nothing, so use a copy that pays a level's worth of experience.
   Monsters rich(scene->random, {{"Rat", 1, 300, 20, 15, 2000, 0}});
-  FightController richFight(scene->statsController, scene->experienceController, rich, scene->random,
-                            scene->analytics, scene->localisation, scene->gameManager, scene->menuController,
+  FightController richFight(scene->statsController, scene->experienceController, rich, scene->random, scene->analytics,
+                            scene->localisation, scene->gameManager, scene->menuController,
                             FightController::Elements{&versus, &log, &summary, &result, &autoBtn});
   SetPlayer(1, 60, 10, 20000, 1000, 0);
   richFight.Battle(0);
@@ -323,8 +327,8 @@ TEST_F(FightControllerTest, DefeatTakesGoldExperienceAndAllHealth) {
     EXPECT_EQ(stats().GetLevel(), 1);
     EXPECT_FALSE(autoBtn.Interactable());
     EXPECT_EQ(result.background, FightController::DefeatColour);
-    EXPECT_EQ(summary.Text(), scene->localisation.Format("LOSE_FIGHT", {std::to_string(c.expLoss),
-                                                                       std::to_string(c.goldLoss)}));
+    EXPECT_EQ(summary.Text(),
+              scene->localisation.Format("LOSE_FIGHT", {std::to_string(c.expLoss), std::to_string(c.goldLoss)}));
     const AnalyticsEvent event = FightEvent();
     EXPECT_EQ(Text(event, "result"), "lose");
     EXPECT_EQ(Number(event, "exp"), c.expLoss);
@@ -388,9 +392,12 @@ TEST_F(FightControllerTest, EventCarriesItsParametersInOrder) {
   SetPlayer(7, 500, 3, 2000);
   fight.Battle(kWisp);
   const AnalyticsEvent event = FightEvent();
-  const AnalyticsParams expected = {{"monster", std::string("Wisp")}, {"monster_lvl", int64_t{1}},
-                                    {"player_lvl", int64_t{7}},       {"result", std::string("win")},
-                                    {"exp", int64_t{188}},            {"gold", int64_t{30}},
+  const AnalyticsParams expected = {{"monster", std::string("Wisp")},
+                                    {"monster_lvl", int64_t{1}},
+                                    {"player_lvl", int64_t{7}},
+                                    {"result", std::string("win")},
+                                    {"exp", int64_t{188}},
+                                    {"gold", int64_t{30}},
                                     {"turns", int64_t{1}}};
   EXPECT_EQ(event.params, expected);
 }
@@ -402,9 +409,9 @@ TEST_F(FightControllerTest, TaskKillOnlyForAVictoryOverTheTaskMonster) {
     int32_t killsAfter;
   };
   const Case cases[] = {
-      {"Wisp", kWisp, 1},    // won over the task monster
-      {"wisp", kWisp, 0},    // case matters
-      {"Rat", kWisp, 0},     // another monster
+      {"Wisp", kWisp, 1},            // won over the task monster
+      {"wisp", kWisp, 0},            // case matters
+      {"Rat", kWisp, 0},             // another monster
       {"Dread Knight", kKnight, 0},  // lost to the task monster
       {"Stone Golem", kGolem, 0},    // a draw is no kill
   };

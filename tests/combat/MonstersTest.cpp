@@ -1,11 +1,10 @@
-#include "combat/Monsters.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "combat/Monsters.h"
 #include "engine/DataError.h"
 #include "engine/Random.h"
 #include "support/TestScene.h"
@@ -179,20 +178,30 @@ TEST_F(MonsterCatalogueFileTest, BrokenEntriesAreNamedInTheError) {
   };
   auto entry = [](nlohmann::json& json, size_t index) -> nlohmann::json& { return json["monsters"][index]; };
   const std::vector<Case> cases = {
-      {"duplicate name", [&](auto& j) { entry(j, 3)["name"] = "Beast 21"; }, "monster 3 \"Beast 21\": the name is used twice"},
+      {"duplicate name", [&](auto& j) { entry(j, 3)["name"] = "Beast 21"; },
+       "monster 3 \"Beast 21\": the name is used twice"},
       {"no rat", [&](auto& j) { entry(j, 0)["name"] = "Mouse"; }, "monster \"Rat\" is missing"},
       {"hp zero", [&](auto& j) { entry(j, 2)["hp"] = 0; }, "monster 2 \"Beast 41\": 'hp' must be above 0"},
-      {"attack negative", [&](auto& j) { entry(j, 4)["attack"] = -1; }, "monster 4 \"Beast 81\": 'attack' must not be negative"},
-      {"deff negative", [&](auto& j) { entry(j, 5)["deff"] = -3; }, "monster 5 \"Beast 101\": 'deff' must not be negative"},
-      {"level order", [&](auto& j) { entry(j, 6)["level"] = 60; }, "monster 6 \"Beast 121\": level 60 is below the level 101"},
-      {"missing field", [&](auto& j) { entry(j, 7).erase("gold"); }, "monster 7 \"Beast 141\": field 'gold' is missing"},
-      {"hp as text", [&](auto& j) { entry(j, 8)["hp"] = "many"; }, "monster 8 \"Beast 161\": field 'hp' must be a whole number"},
-      {"level fraction", [&](auto& j) { entry(j, 9)["level"] = 181.5; }, "monster 9 \"Beast 181\": field 'level' must be a whole number"},
-      {"attack too big", [&](auto& j) { entry(j, 10)["attack"] = 3000000000LL; }, "monster 10 \"Beast 201\": field 'attack' is out of range"},
+      {"attack negative", [&](auto& j) { entry(j, 4)["attack"] = -1; },
+       "monster 4 \"Beast 81\": 'attack' must not be negative"},
+      {"deff negative", [&](auto& j) { entry(j, 5)["deff"] = -3; },
+       "monster 5 \"Beast 101\": 'deff' must not be negative"},
+      {"level order", [&](auto& j) { entry(j, 6)["level"] = 60; },
+       "monster 6 \"Beast 121\": level 60 is below the level 101"},
+      {"missing field", [&](auto& j) { entry(j, 7).erase("gold"); },
+       "monster 7 \"Beast 141\": field 'gold' is missing"},
+      {"hp as text", [&](auto& j) { entry(j, 8)["hp"] = "many"; },
+       "monster 8 \"Beast 161\": field 'hp' must be a whole number"},
+      {"level fraction", [&](auto& j) { entry(j, 9)["level"] = 181.5; },
+       "monster 9 \"Beast 181\": field 'level' must be a whole number"},
+      {"attack too big", [&](auto& j) { entry(j, 10)["attack"] = 3000000000LL; },
+       "monster 10 \"Beast 201\": field 'attack' is out of range"},
       {"misspelt field", [&](auto& j) { entry(j, 11)["def"] = 4; }, "monster 11 \"Beast 221\": unknown field 'def'"},
       {"name missing", [&](auto& j) { entry(j, 12).erase("name"); }, "monster 12: field 'name' must be a text"},
-      {"gap in levels", [&](auto& j) { j["monsters"].erase(50); }, "no monster for player level 987 (levels 982 to 1012)"},
-      {"top not covered", [&](auto& j) { j["monsters"].erase(201), j["monsters"].erase(200); }, "no monster for player level 3987 (levels 3982 to 4012)"},
+      {"gap in levels", [&](auto& j) { j["monsters"].erase(50); },
+       "no monster for player level 987 (levels 982 to 1012)"},
+      {"top not covered", [&](auto& j) { j["monsters"].erase(201), j["monsters"].erase(200); },
+       "no monster for player level 3987 (levels 3982 to 4012)"},
       {"not a list", [&](auto& j) { j["monsters"] = 5; }, "expected an object with a \"monsters\" list"},
   };
   for (const Case& c : cases) {

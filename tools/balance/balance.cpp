@@ -110,11 +110,13 @@ class Simulation {
   }
 
   void Run() {
-    std::printf("Hours  Level  Fights/h  Won%%   Lost  Draws  Gap   Wound%%  Strikes  Heals(g/e)  Shop   Gold  In/fight  Heal  Shop\n");
+    std::printf(
+        "Hours  Level  Fights/h  Won%%   Lost  Draws  Gap   Wound%%  Strikes  Heals(g/e)  Shop   Gold  In/fight  Heal  "
+        "Shop\n");
     const int64_t totalSteps = static_cast<int64_t>(options_.hours * 3600.0 * 2.0);
-    const double reportHours[] = {0.25, 0.5, 1,  2,  3,  4,  5,   6,   7,   8,   9,   10,   12,   14,  16,
-                                  18,   20,  25, 30, 40, 50, 75, 100, 150, 200, 300, 500, 750, 1000, 1500,
-                                  2000, 2500, 3000, 4000, 5000};
+    const double reportHours[] = {0.25, 0.5, 1,   2,   3,    4,    5,    6,    7,    8,    9,   10,
+                                  12,   14,  16,  18,  20,   25,   30,   40,   50,   75,   100, 150,
+                                  200,  300, 500, 750, 1000, 1500, 2000, 2500, 3000, 4000, 5000};
     size_t nextReport = 0;
     Totals lastReport;
     double lastHours = 0;
@@ -139,7 +141,8 @@ class Simulation {
       }
     }
     std::printf("\nAll fights: %lld, won %.2f%%, lost %lld, draws %lld, choices below the window %lld\n",
-                static_cast<long long>(totals_.fights), 100.0 * static_cast<double>(totals_.wins) / double(totals_.fights),
+                static_cast<long long>(totals_.fights),
+                100.0 * static_cast<double>(totals_.wins) / double(totals_.fights),
                 static_cast<long long>(totals_.losses), static_cast<long long>(totals_.draws),
                 static_cast<long long>(totals_.unreliable));
     PrintMatrix();
@@ -298,8 +301,8 @@ class Simulation {
   }
 
   struct Candidate {
-    int32_t id = -1;      // the best reliable monster, -1 when none
-    int32_t safest = 0;   // the most often beaten one
+    int32_t id = -1;     // the best reliable monster, -1 when none
+    int32_t safest = 0;  // the most often beaten one
   };
 
   Candidate Best(int32_t lowest, int32_t highest) {
@@ -388,8 +391,8 @@ class Simulation {
     Totals span = totals_;
     span.Add(since, -1);
     const double fights = std::max<double>(static_cast<double>(span.fights), 1.0);
-    std::printf("%6.2f %5d  %8.0f  %5.1f  %5lld  %5lld  %+5.1f  %5.1f  %7.1f  %5lld/%-5lld  %5d  %6s  %6s  %6s  %6s\n", hours,
-                player_.level, static_cast<double>(span.fights) / std::max(spanHours, 1e-9),
+    std::printf("%6.2f %5d  %8.0f  %5.1f  %5lld  %5lld  %+5.1f  %5.1f  %7.1f  %5lld/%-5lld  %5d  %6s  %6s  %6s  %6s\n",
+                hours, player_.level, static_cast<double>(span.fights) / std::max(spanHours, 1e-9),
                 100.0 * static_cast<double>(span.wins) / fights, static_cast<long long>(span.losses),
                 static_cast<long long>(span.draws), span.levelGap / fights, 100.0 * span.woundShare / fights,
                 span.strikes / fights, static_cast<long long>(span.goldHeals), static_cast<long long>(span.energyHeals),
@@ -450,7 +453,9 @@ Options Parse(int argc, char** argv) {
     } else if (!std::strcmp(argv[i], "--heal")) {
       options.healPercent = std::atoi(next("--heal"));
     } else {
-      std::fprintf(stderr, "usage: balance [--catalogue FILE] [--items FILE] [--hours N] [--seed N] [--heal PERCENT] [--gear-share X]\n");
+      std::fprintf(stderr,
+                   "usage: balance [--catalogue FILE] [--items FILE] [--hours N] [--seed N] [--heal PERCENT] "
+                   "[--gear-share X]\n");
       std::exit(2);
     }
   }
@@ -477,9 +482,10 @@ int Main(int argc, char** argv) {
   std::printf("Catalogue: %s (%zu monsters); auto-heal at %d%%; seed %llu\n", options.catalogue.c_str(),
               monsters.GetMonsterList().size(), options.healPercent, static_cast<unsigned long long>(options.seed));
   const Items::ItemList items = ItemCatalogue::Load(options.items);
-  std::printf("Items: %s (%zu); gear %.2f x the shop's; monsters follow the jump of health at level 250 from\n"
-              "level %d to %d\n\n",
-              options.items.c_str(), items.size(), options.gearShare, kRampStart, kRampEnd);
+  std::printf(
+      "Items: %s (%zu); gear %.2f x the shop's; monsters follow the jump of health at level 250 from\n"
+      "level %d to %d\n\n",
+      options.items.c_str(), items.size(), options.gearShare, kRampStart, kRampEnd);
   Simulation simulation(options, monsters, items, experience);
   simulation.Run();
   return 0;
