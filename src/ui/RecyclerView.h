@@ -175,7 +175,7 @@ class RecyclerView : public engine::Component {
   // Kept by the list; read them, never change them.
   Pool pool{3, 3};
   std::vector<std::unique_ptr<T>> AttachedScrap;
-  std::deque<std::unique_ptr<T>> Cache;  // oldest first
+  std::deque<std::unique_ptr<T>> Cache;          // oldest first
   std::unique_ptr<LayoutManager> layoutManager;  // made at start-up
 
  protected:
@@ -505,16 +505,16 @@ void RecyclerView<T>::LayoutManager::Create() {
 
   std::weak_ptr<RecyclerView*> alive = recyclerView.alive_;
   scrollArea->onValueChanged.push_back([alive](engine::Vec2) {
-    if (auto list = alive.lock()) (*list)->OnScroll();
+    if (auto owner = alive.lock()) (*owner)->OnScroll();
   });
   scrollArea->onPointerUp.push_back([alive] {
-    if (auto list = alive.lock()) (*list)->layoutManager->isDraging = (*list)->layoutManager->isClickDown = false;
+    if (auto owner = alive.lock()) (*owner)->layoutManager->isDraging = (*owner)->layoutManager->isClickDown = false;
   });
   scrollArea->onPointerDown.push_back([alive] {
-    if (auto list = alive.lock()) (*list)->layoutManager->isClickDown = true;
+    if (auto owner = alive.lock()) (*owner)->layoutManager->isClickDown = true;
   });
   scrollArea->onDrag.push_back([alive] {
-    if (auto list = alive.lock()) (*list)->layoutManager->isDraging = true;
+    if (auto owner = alive.lock()) (*owner)->layoutManager->isDraging = true;
   });
 
   // All but invisible, so that a touch between rows still lands on the list.

@@ -1,0 +1,136 @@
+// What the recycling list costs as it grows: one scroll step (a finger move of a typical frame, and
+// one of a whole row) and a rebuild, for lists of 10, 1,000 and 100,000 entries, with the rows
+// alive reported beside each. Both should stay flat: the list keeps only a window of rows.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "engine/Scheduler.h"
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Label.h"
+#include "engine/widgets/LayoutLoader.h"
+#include "engine/widgets/ScrollArea.h"
+#include "ui/RecyclerView.h"
+
+namespace {
+
+using namespace vornak;
+
+// A row as the monster list has it: a button with five labels.
+const char* const kLayout = R"({
+  "root": {"name": "Root"},
+  "templates": {
+    "Row": {"name": "Row", "kind": "Button", "size": [1000, 200], "children": [
+      {"name": "Name", "kind": "Label", "pos": [0, 50], "size": [900, 80]},
+      {"name": "Level", "kind": "Label", "pos": [-300, -40], "size": [280, 60]},
+      {"name": "Hp", "kind": "Label", "pos": [0, -40], "size": [280, 60]},
+      {"name": "Attack", "kind": "Label", "pos": [300, -40], "size": [280, 60]},
+      {"name": "Defence", "kind": "Label", "pos": [300, -80], "size": [280, 60]}
+    ]}
+  }
+})";
+
+struct Holder : ui::ViewHolder<engine::Button> {
+  explicit Holder(engine::Element& row)
+      : ViewHolder(row),
+        name(row.Get<engine::Label>("Name")),
+        level(row.Get<engine::Label>("Level")),
+        hp(row.Get<engine::Label>("Hp")) {}
+  engine::Label& name;
+  engine::Label& level;
+  engine::Label& hp;
+};
+
+class BenchList : public ui::RecyclerView<Holder>::Adapter {
+ public:
+  BenchList(engine::Element& list, engine::Scheduler& scheduler, const engine::LayoutLoader& layout, int items)
+      : Adapter(list, scheduler), layout_(layout), items_(items) {}
+  int GetItemCount() const override { return items_; }
+  long binds = 0;
+
+ protected:
+  engine::Element& OnCreateViewHolder(engine::Element& parent) override { return layout_.Instantiate("Row", parent); }
+  void OnBindViewHolder(Holder& holder, int index) override {
+    ++binds;
+    holder.name.SetText("Monster " + std::to_string(index));
+    holder.level.SetText("Level: " + std::to_string(index + 1));
+    holder.hp.SetText("HP: " + std::to_string(index * 10));
+    holder.itemView->RemoveAllListeners();
+    holder.itemView->AddListener([index] { benchmark::DoNotOptimize(index); });
+  }
+
+ private:
+  const engine::LayoutLoader& layout_;
+  int items_;
+};
+
+struct Fixture {
+  explicit Fixture(int items) : layout(engine::LayoutLoader::FromJson(nlohmann::json::parse(kLayout), "bench")) {
+    area = &root.Add<engine::ScrollArea>("List");
+    area->sizeDelta = {1000, 1600};
+    list = std::make_unique<BenchList>(*area, scheduler, layout, items);
+    list->Awake();
+    list->ScrollTo(items / 2);
+    scheduler.Advance(1.0 / 60.0);
+  }
+  size_t Alive() const { return list->layoutManager->Grid->Children().size(); }
+  // A finger move of `along` units; turns back at either end so every step scrolls.
+  void Step(float along) {
+    const float d = list->layoutManager->Distance();
+    const float end = list->layoutManager->EndLimit();
+    if (d + direction * along > end || d + direction * along < 0.0f) direction = -direction;
+    area->OnDrag({0.0f, direction * along});
+    maxAlive = std::max(maxAlive, Alive());
+  }
+
+  engine::Scheduler scheduler;
+  engine::Element root{"Root"};
+  engine::LayoutLoader layout;
+  engine::ScrollArea* area;
+  std::unique_ptr<BenchList> list;
+  float direction = 1.0f;
+  size_t maxAlive = 0;
+};
+
+void Report(benchmark::State& state, Fixture& f, long bindsBefore) {
+  state.counters["rows_alive"] = static_cast<double>(f.Alive());
+  state.counters["max_rows_alive"] = static_cast<double>(f.maxAlive);
+  state.counters["binds_per_op"] =
+      benchmark::Counter(static_cast<double>(f.list->binds - bindsBefore), benchmark::Counter::kAvgIterations);
+}
+
+void BM_ScrollStepFrame(benchmark::State& state) {
+  Fixture f(static_cast<int>(state.range(0)));
+  f.area->OnPointerDown({0, 0});
+  const long before = f.list->binds;
+  for (auto _ : state) f.Step(37.0f);
+  f.area->OnPointerUp();
+  Report(state, f, before);
+}
+
+void BM_ScrollStepRow(benchmark::State& state) {
+  Fixture f(static_cast<int>(state.range(0)));
+  f.area->OnPointerDown({0, 0});
+  const long before = f.list->binds;
+  for (auto _ : state) f.Step(200.0f);
+  f.area->OnPointerUp();
+  Report(state, f, before);
+}
+
+void BM_Rebuild(benchmark::State& state) {
+  Fixture f(static_cast<int>(state.range(0)));
+  const long before = f.list->binds;
+  for (auto _ : state) {
+    f.list->NotifyDatasetChanged();
+    f.maxAlive = std::max(f.maxAlive, f.Alive());
+  }
+  Report(state, f, before);
+}
+
+BENCHMARK(BM_ScrollStepFrame)->Arg(10)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_ScrollStepRow)->Arg(10)->Arg(1000)->Arg(100000);
+BENCHMARK(BM_Rebuild)->Arg(10)->Arg(1000)->Arg(100000);
+
+}  // namespace
