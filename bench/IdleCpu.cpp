@@ -6,9 +6,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -16,22 +16,16 @@
 
 namespace {
 
-// User plus system CPU seconds of a running process, from /proc/PID/stat (fields 14 and 15).
+// CPU seconds of all the process's threads so far. schedstat counts nanoseconds; stat's clock
+// ticks (10 ms) are too coarse for a process that is meant to do almost nothing.
 double CpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  // The command name may hold spaces; the fields after it are plain.
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string field;
-  unsigned long long user = 0, system = 0;
-  for (int index = 3; fields >> field; ++index) {
-    if (index == 14) user = std::stoull(field);
-    if (index == 15) {
-      system = std::stoull(field);
-      break;
-    }
+  double seconds = 0.0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    std::ifstream schedstat(task.path() / "schedstat");
+    unsigned long long nanoseconds = 0;
+    if (schedstat >> nanoseconds) seconds += static_cast<double>(nanoseconds) / 1e9;
   }
-  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return seconds;
 }
 
 // A line of /proc/PID/status such as VmHWM (peak resident memory), in kB.

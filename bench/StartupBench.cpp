@@ -15,8 +15,12 @@ using vornak::bench::Child;
 using vornak::bench::Median;
 using vornak::bench::MonotonicSeconds;
 
-// Seconds from just before the start of the program to the frame it reports as presented.
-double TimeToFirstFrame(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
+struct Run {
+  double seconds;  // from just before the start of the program to the frame it reports as presented
+  double peakMegabytes;
+};
+
+Run TimeToFirstFrame(const std::vector<std::string>& argv, const std::vector<std::string>& environment) {
   const double started = MonotonicSeconds();
   Child child(argv, environment);
   double presented = -1.0;
@@ -28,15 +32,24 @@ double TimeToFirstFrame(const std::vector<std::string>& argv, const std::vector<
     throw std::runtime_error("'" + argv[0] + "' did not report a presented frame (status " + std::to_string(status) +
                              ")");
   }
-  return presented - started;
+  return {presented - started, static_cast<double>(child.PeakKilobytes()) / 1024.0};
 }
+
+struct Series {
+  std::vector<double> seconds;
+  std::vector<double> megabytes;
+  void Add(const Run& run) {
+    seconds.push_back(run.seconds);
+    megabytes.push_back(run.peakMegabytes);
+  }
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
   int runs = 10;
   std::string game = VORNAK_GAME_PROGRAM;
-  std::string empty = VORNAK_EMPTY_WINDOW_PROGRAM;
+  std::string emptyProgram = VORNAK_EMPTY_WINDOW_PROGRAM;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--runs" && i + 1 < argc) {
@@ -44,7 +57,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--game" && i + 1 < argc) {
       game = argv[++i];
     } else if (arg == "--empty" && i + 1 < argc) {
-      empty = argv[++i];
+      emptyProgram = argv[++i];
     } else {
       std::cerr << "usage: StartupBench [--runs N] [--game PROGRAM] [--empty PROGRAM]\n";
       return 2;
@@ -52,29 +65,29 @@ int main(int argc, char** argv) {
   }
   try {
     vornak::bench::VirtualDisplay display;
-    std::vector<double> emptyTimes, gameTimes, mainTimes;
+    Series empty, loading, main;
     for (int run = 0; run < runs; ++run) {
       // Interleaved, so that a slow moment of the machine falls on all three alike.
-      emptyTimes.push_back(TimeToFirstFrame({empty}, {}));
+      empty.Add(TimeToFirstFrame({emptyProgram}, {}));
       {
         vornak::bench::TemporaryFolder save;
-        gameTimes.push_back(
-            TimeToFirstFrame({game, "--save-dir", save.Path().string()}, {"VORNAK_EXIT_AFTER_FIRST_FRAME=1"}));
+        loading.Add(TimeToFirstFrame({game, "--save-dir", save.Path().string()}, {"VORNAK_EXIT_AFTER_FIRST_FRAME=1"}));
       }
       {
         vornak::bench::TemporaryFolder save;
-        mainTimes.push_back(
-            TimeToFirstFrame({game, "--save-dir", save.Path().string()}, {"VORNAK_EXIT_AFTER_FIRST_FRAME=main"}));
+        main.Add(TimeToFirstFrame({game, "--save-dir", save.Path().string()}, {"VORNAK_EXIT_AFTER_FIRST_FRAME=main"}));
       }
     }
-    const double e = Median(emptyTimes);
-    const double g = Median(gameTimes);
-    const double m = Median(mainTimes);
-    std::printf("runs: %d each, medians\n", runs);
-    std::printf("empty SDL2 window, first frame:  %8.1f ms\n", e * 1000.0);
-    std::printf("vornak, first frame (loading):   %8.1f ms   ratio %.2f\n", g * 1000.0, g / e);
-    std::printf("vornak, first main-scene frame:  %8.1f ms   ratio %.2f (includes the %s splash)\n", m * 1000.0, m / e,
-                "1.2 s");
+    const double e = Median(empty.seconds);
+    const double g = Median(loading.seconds);
+    const double m = Median(main.seconds);
+    std::printf("runs: %d each; medians of the time to the first presented frame and of the peak memory\n", runs);
+    std::printf("empty SDL2 window:                %8.1f ms             %6.1f MB\n", e * 1000.0,
+                Median(empty.megabytes));
+    std::printf("vornak, first frame (loading):    %8.1f ms  ratio %.2f  %6.1f MB\n", g * 1000.0, g / e,
+                Median(loading.megabytes));
+    std::printf("vornak, first main-scene frame:   %8.1f ms  ratio %.2f  %6.1f MB (after the 1.2 s splash)\n",
+                m * 1000.0, m / e, Median(main.megabytes));
   } catch (const std::exception& error) {
     std::cerr << "StartupBench: " << error.what() << "\n";
     return 1;

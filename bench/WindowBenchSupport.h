@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -78,16 +79,23 @@ class Child {
   // Waits for the child; returns its exit status (128 + signal when killed).
   int Wait() {
     int status = 0;
-    while (waitpid(pid_, &status, 0) < 0) {
+    while (wait4(pid_, &status, 0, &usage_) < 0) {
       if (errno != EINTR) return -1;
     }
     pid_ = -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
+  // After Wait: the child's peak resident memory in kB and its CPU seconds.
+  long PeakKilobytes() const { return usage_.ru_maxrss; }
+  double CpuSeconds() const {
+    return static_cast<double>(usage_.ru_utime.tv_sec + usage_.ru_stime.tv_sec) +
+           static_cast<double>(usage_.ru_utime.tv_usec + usage_.ru_stime.tv_usec) / 1e6;
+  }
 
  private:
   pid_t pid_ = -1;
   FILE* out_ = nullptr;
+  struct rusage usage_ {};
 };
 
 // Xvfb on a free display number when DISPLAY is not set; nothing when it is.

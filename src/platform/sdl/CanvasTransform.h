@@ -21,7 +21,8 @@ class CanvasTransform {
  public:
   CanvasTransform(engine::Rect canvas, int pixelWidth, int pixelHeight)
       : canvas_(canvas),
-        scale_(std::min(static_cast<float>(pixelWidth) / canvas.width, static_cast<float>(pixelHeight) / canvas.height)),
+        scale_(
+            std::min(static_cast<float>(pixelWidth) / canvas.width, static_cast<float>(pixelHeight) / canvas.height)),
         offsetX_((static_cast<float>(pixelWidth) - canvas.width * scale_) * 0.5f),
         offsetY_((static_cast<float>(pixelHeight) - canvas.height * scale_) * 0.5f) {}
 

@@ -22,7 +22,7 @@ void DisplayList::AddFloat(float value) { AddWord(std::bit_cast<uint32_t>(value)
 
 void DisplayList::AddColor(engine::Color color) {
   AddWord(static_cast<uint64_t>(color.r) << 24 | static_cast<uint64_t>(color.g) << 16 |
-      static_cast<uint64_t>(color.b) << 8 | color.a);
+          static_cast<uint64_t>(color.b) << 8 | color.a);
 }
 
 void DisplayList::AddText(std::string_view text) {
@@ -49,7 +49,7 @@ void DisplayList::Walk(const engine::Element& element, const engine::Rect& canva
   AddFloat(rect.y);
   AddFloat(rect.width);
   AddFloat(rect.height);
-  AddWord(element.background.has_value() );
+  AddWord(element.background.has_value());
   if (element.background) AddColor(*element.background);
   AddFloat(element.cornerRadius);
 
@@ -60,28 +60,28 @@ void DisplayList::Walk(const engine::Element& element, const engine::Rect& canva
     AddFloat(label->fontSize);
     AddColor(label->color);
     AddWord(static_cast<uint64_t>(label->bold) | static_cast<uint64_t>(label->wrap) << 1 |
-        static_cast<uint64_t>(label->autoSize) << 2 | static_cast<uint64_t>(label->align) << 8 |
-        static_cast<uint64_t>(label->verticalAlign) << 16);
+            static_cast<uint64_t>(label->autoSize) << 2 | static_cast<uint64_t>(label->align) << 8 |
+            static_cast<uint64_t>(label->verticalAlign) << 16);
   } else if (const auto* image = dynamic_cast<const engine::Image*>(&element)) {
     AddText(image->Sprite());
     AddColor(image->tint);
-    AddWord(image->preserveAspect );
+    AddWord(image->preserveAspect);
   } else if (const auto* slider = dynamic_cast<const engine::Slider*>(&element)) {
     AddFloat(slider->DrawnValue());
     AddColor(slider->fillColor);
     AddColor(slider->trackColor);
   } else if (const auto* button = dynamic_cast<const engine::Button*>(&element)) {
     AddWord(static_cast<uint64_t>(button->pressed) | static_cast<uint64_t>(button->Interactable()) << 1);
-    AddWord(button->pressedBackground.has_value() );
+    AddWord(button->pressedBackground.has_value());
     if (button->pressedBackground) AddColor(*button->pressedBackground);
   } else if (const auto* toggle = dynamic_cast<const engine::Toggle*>(&element)) {
-    AddWord(toggle->IsOn() );
+    AddWord(toggle->IsOn());
     AddColor(toggle->onColor);
     AddColor(toggle->offColor);
   } else if (const auto* dropdown = dynamic_cast<const engine::Dropdown*>(&element)) {
     AddWord(static_cast<uint64_t>(static_cast<int64_t>(dropdown->Value())));
     AddText(dropdown->CaptionText());
-    AddWord(dropdown->Expanded() );
+    AddWord(dropdown->Expanded());
     AddFloat(dropdown->optionHeight);
     if (dropdown->Expanded()) {
       for (const auto& option : dropdown->Options()) AddText(option);
@@ -89,7 +89,7 @@ void DisplayList::Walk(const engine::Element& element, const engine::Rect& canva
   } else if (const auto* field = dynamic_cast<const engine::InputField*>(&element)) {
     AddText(field->Text());
     AddText(field->placeholder);
-    AddWord(field->focused );
+    AddWord(field->focused);
     AddFloat(field->fontSize);
   }
 

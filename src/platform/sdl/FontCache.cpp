@@ -26,18 +26,27 @@ std::vector<char> ReadFile(const std::filesystem::path& file) {
 
 int FaceIndex(bool bold, bool italic) { return (bold ? 1 : 0) + (italic ? 2 : 0); }
 
+constexpr const char* kFaceFiles[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
+                                       "DejaVuSans-BoldOblique.ttf"};
+
 }  // namespace
 
-FontCache::FontCache(std::filesystem::path folder) {
+FontCache::FontCache(std::filesystem::path folder) : folder_(std::move(folder)) {
   if (TTF_Init() != 0) throw SdlError(std::string("cannot start SDL_ttf: ") + TTF_GetError());
-  const char* names[4] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
-                          "DejaVuSans-BoldOblique.ttf"};
-  for (int i = 0; i < 4; ++i) faces_[i] = ReadFile(folder / names[i]);
-  if (faces_[0].empty()) {
+  if (Face(0).empty()) {
     TTF_Quit();
-    throw SdlError("cannot read the font " + (folder / names[0]).string() +
-                             " (the package fonts-dejavu-core provides it)");
+    throw SdlError("cannot read the font " + (folder_ / kFaceFiles[0]).string() +
+                   " (the package fonts-dejavu-core provides it)");
   }
+}
+
+const std::vector<char>& FontCache::Face(int index) {
+  // Read when first needed: most pages never show an oblique face.
+  if (!faceRead_[index]) {
+    faces_[index] = ReadFile(folder_ / kFaceFiles[index]);
+    faceRead_[index] = true;
+  }
+  return faces_[index];
 }
 
 FontCache::~FontCache() {
@@ -52,9 +61,10 @@ TTF_Font* FontCache::Get(const TextStyle& style) {
     ages_.splice(ages_.begin(), ages_, it->second.age);
     return it->second.font;
   }
-  const std::vector<char>* face = &faces_[FaceIndex(style.bold, style.italic)];
-  if (face->empty()) face = &faces_[FaceIndex(style.bold, false)];
-  if (face->empty()) face = &faces_[0];
+  // A missing bold or oblique face falls back to the nearest one there is.
+  const std::vector<char>* face = &Face(FaceIndex(style.bold, style.italic));
+  if (face->empty()) face = &Face(FaceIndex(style.bold, false));
+  if (face->empty()) face = &Face(0);
   SDL_RWops* bytes = SDL_RWFromConstMem(face->data(), static_cast<int>(face->size()));
   TTF_Font* font = bytes ? TTF_OpenFontRW(bytes, 1, size) : nullptr;
   if (!font) throw SdlError(std::string("cannot open the font: ") + TTF_GetError());

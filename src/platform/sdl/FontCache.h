@@ -38,8 +38,12 @@ class FontCache final : public TextMeasurer {
     FontMetrics metrics;
     std::list<Key>::iterator age;
   };
+  const std::vector<char>& Face(int index);
+
+  std::filesystem::path folder_;
   // Faces are read once; every size is opened from the bytes in memory.
   std::vector<char> faces_[4];
+  bool faceRead_[4] = {false, false, false, false};
   std::map<Key, Open> open_;
   std::list<Key> ages_;  // most recently used first
 };

@@ -18,9 +18,9 @@
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/ScrollArea.h"
 #include "platform/sdl/DisplayList.h"
-#include "platform/sdl/SdlError.h"
 #include "platform/sdl/FontCache.h"
 #include "platform/sdl/FramePacer.h"
+#include "platform/sdl/SdlError.h"
 #include "platform/sdl/SdlFrameRenderer.h"
 #include "platform/sdl/SdlMusicPlayer.h"
 #include "platform/sdl/SdlRenderer.h"
@@ -69,26 +69,26 @@ ExitAfter ExitAfterFromEnvironment() {
 class GameWindow {
  public:
   explicit GameWindow(MainSceneOptions options)
-      : dummy_((std::fprintf(stderr, "T window %.6f\n", Now()), 0)), window_("Vornak"),
-        renderer_((std::fprintf(stderr, "T fonts-done %.6f\n", Now()), window_.Renderer()), options.dataDir, fonts_, StderrLog()),
+      : window_("Vornak"),
+        renderer_(window_.Renderer(), options.dataDir, fonts_, StderrLog()),
         music_(options.dataDir, StderrLog(), WakeForMusic),
         screenshots_(options.dataDir, StderrLog()),
         pacer_(Now()),
         exitAfter_(ExitAfterFromEnvironment()) {
-    std::fprintf(stderr, "T ctor-body %.6f\n", Now());
-    window_.SetIcon(options.dataDir / "Sprites" / "icons" / "sword.svg");
+    window_.SetIcon(options.dataDir / "Sprites" / "icons" / "4.svg");  // the sword, in its colours
     // Text arrives only while a field has the focus: no on-screen keyboard otherwise.
     SDL_StopTextInput();
     window_.PixelSize(options.screenWidth, options.screenHeight);
     options.musicPlayer = &music_;
     options.frameRenderer = &screenshots_;
-    options.openUrl = [](const std::string& url) {
-      if (!UrlOpener::Open(url)) std::cerr << "vornak: did not open the link '" << url << "'\n";
+    // Called by the main scene on the main thread, when the window and its scene both exist.
+    options.openUrl = [this](const std::string& url) {
+      if (UrlOpener::Open(url)) return;
+      const std::string line = "did not open the link '" + url + "'";
+      scene_ ? scene_->log.Log(line) : StderrLog()(line);
     };
     options.virtualClockStart.reset();
-    std::fprintf(stderr, "T before-loading %.6f\n", Now());
     loading_ = std::make_unique<LoadingScene>(std::move(options));
-    std::fprintf(stderr, "T after-loading %.6f\n", Now());
   }
 
   int Run() {
@@ -156,7 +156,6 @@ class GameWindow {
       if (loading_->Done()) SwitchToMainScene();
       return;
     }
-    scene_->pointer.Tick(static_cast<float>(seconds));
     scene_->Frame(seconds);
     ++mainFrames_;
     if (scene_->frameLoop.HasQuit()) {
@@ -179,6 +178,7 @@ class GameWindow {
     renderer_.SetLog(log);
     music_.SetLog(log);
     screenshots_.SetLog(log);
+    if (background_) scene_->frameLoop.SetPaused(true);
     // Its components start on their first frame; until then nothing of it asks for one.
     inputPending_ = true;
     dirty_ = true;
@@ -191,9 +191,7 @@ class GameWindow {
     int width = 0;
     int height = 0;
     window_.PixelSize(width, height);
-    std::fprintf(stderr, "T draw %.6f\n", Now());
     renderer_.Draw(root, width, height);
-    std::fprintf(stderr, "T drawn %.6f\n", Now());
     SDL_RenderPresent(window_.Renderer());
     std::swap(shown_, next_);
     dirty_ = false;
@@ -233,11 +231,13 @@ class GameWindow {
   }
 
   void SetBackground(bool background) {
-    if (!scene_ || background == background_) return;
+    if (background == background_) return;
     background_ = background;
+    if (!scene_) return;  // the loading scene goes on; the main scene starts paused
     scene_->frameLoop.SetPaused(background);
     if (!background) {
       pacer_.Restart(Now());
+      inputPending_ = true;  // show what the time away changed
       dirty_ = true;
     }
   }
@@ -311,8 +311,7 @@ class GameWindow {
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_BACKSPACE) {
           pointer.Backspace();
-        } else if ((event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) &&
-                   !event.key.repeat) {
+        } else if ((event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) && !event.key.repeat) {
           scene_->input.PressBack();
         } else {
           return;
@@ -365,7 +364,6 @@ class GameWindow {
     wanted ? SDL_StartTextInput() : SDL_StopTextInput();
   }
 
-  int dummy_;
   SdlWindow window_;
   FontCache fonts_;
   SdlRenderer renderer_;
@@ -399,7 +397,6 @@ int RunGameWindow(vornak::MainSceneOptions options) {
   SDL_SetHint(SDL_HINT_APP_NAME, "Vornak");
   // The screen saver follows the game's keep-awake wish, not SDL's default.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  std::fprintf(stderr, "T run %.6f\n", Now());
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     std::cerr << "vornak: cannot start SDL: " << SDL_GetError() << "\n";
     return 1;

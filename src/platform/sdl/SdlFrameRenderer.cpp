@@ -5,8 +5,8 @@
 
 #include <stdexcept>
 
-#include "platform/sdl/SdlError.h"
 #include "platform/sdl/FontCache.h"
+#include "platform/sdl/SdlError.h"
 #include "platform/sdl/SdlRenderer.h"
 
 namespace vornak::sdl {
@@ -37,8 +37,9 @@ void SdlFrameRenderer::RenderToPng(engine::Element& root, const std::filesystem:
   if (!renderer) throw SdlError(std::string("cannot draw a screenshot: ") + SDL_GetError());
   {
     // Textures belong to their renderer, so each screenshot has its own; the fonts are kept.
+    // Each screenshot has a fresh picture cache; a missing picture is still said only once.
     SdlRenderer painter(renderer.get(), dataDir_, *fonts_, [this](const std::string& line) {
-      if (log_) log_(line);
+      if (log_ && said_.insert(line).second) log_(line);
     });
     painter.Draw(root, width, height);
     SDL_RenderFlush(renderer.get());

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/FrameRenderer.h"
@@ -28,6 +29,7 @@ class SdlFrameRenderer final : public engine::FrameRenderer {
   std::filesystem::path dataDir_;
   LogSink log_;
   std::unique_ptr<FontCache> fonts_;  // opened with the first screenshot
+  std::set<std::string> said_;
 };
 
 }  // namespace vornak::sdl

@@ -31,6 +31,31 @@ float ScaleFactor(const engine::Element& element) {
   return factor;
 }
 
+TextPainter::Paragraph LabelText(const engine::Label& label) {
+  TextPainter::Paragraph paragraph;
+  paragraph.text = label.Text();
+  paragraph.fontSize = label.fontSize;
+  paragraph.color = label.color;
+  paragraph.bold = label.bold;
+  paragraph.align = label.align;
+  paragraph.verticalAlign = label.verticalAlign;
+  paragraph.wrap = label.wrap;
+  paragraph.autoSize = label.autoSize;
+  return paragraph;
+}
+
+// Text that a control draws itself: one line, as it is (no tags), shrunk when it is too long.
+TextPainter::Paragraph ControlText(std::string text, float size, engine::Color color) {
+  TextPainter::Paragraph paragraph;
+  paragraph.text = std::move(text);
+  paragraph.rich = false;
+  paragraph.fontSize = size;
+  paragraph.color = color;
+  paragraph.wrap = false;
+  paragraph.autoSize = true;
+  return paragraph;
+}
+
 SnappedRect Intersect(const SnappedRect& a, const SnappedRect& b) {
   const int left = std::max(a.x, b.x);
   const int top = std::max(a.y, b.y);
@@ -116,9 +141,8 @@ void SdlRenderer::DrawElement(const engine::Element& element) {
   bool clipped = false;
   if (const auto* label = dynamic_cast<const engine::Label*>(&element)) {
     if (!box.Empty()) {
-      const TextPainter::Spec spec{label->Text(), true,        label->fontSize, label->color,   label->bold,
-                                   label->align,  label->verticalAlign, label->wrap, label->autoSize};
-      text_.Draw(label, 0, spec, box, transform_->Scale() * ScaleFactor(*label), label->visibleCharacters);
+      const TextPainter::Paragraph paragraph = LabelText(*label);
+      text_.Draw(label, 0, paragraph, box, transform_->Scale() * ScaleFactor(*label), label->visibleCharacters);
     }
   } else if (const auto* image = dynamic_cast<const engine::Image*>(&element)) {
     DrawImage(*image, box);
@@ -195,10 +219,9 @@ void SdlRenderer::DrawDropdown(const engine::Dropdown& dropdown, const SnappedRe
   const float height = dropdown.CanvasRect(transform_->Canvas()).height;
   const int padding = Pixels(kControlPadding);
   const int arrowWidth = box.h * 6 / 10;
-  const TextPainter::Spec spec{dropdown.CaptionText(),        false, std::min(kControlMaxText, height * kControlTextShare),
-                               palette::kParchment,           false, engine::TextAlign::Left,
-                               engine::VerticalAlign::Middle, false, true};
-  text_.Draw(&dropdown, 0, spec, Inset(box, padding, 0, arrowWidth, 0), transform_->Scale());
+  const TextPainter::Paragraph paragraph =
+      ControlText(dropdown.CaptionText(), std::min(kControlMaxText, height * kControlTextShare), palette::kParchment);
+  text_.Draw(&dropdown, 0, paragraph, Inset(box, padding, 0, arrowWidth, 0), transform_->Scale());
 
   // The arrow: down while closed, up while the list is open.
   const float cx = static_cast<float>(box.x + box.w) - static_cast<float>(arrowWidth) / 2.0f;
@@ -217,8 +240,7 @@ void SdlRenderer::DrawOptionList(const engine::Dropdown& dropdown) {
   const auto& options = dropdown.Options();
   const auto count = static_cast<float>(options.size());
   if (options.empty()) return;
-  const SnappedRect list =
-      Snap({caption.x, caption.y - count * rowHeight, caption.width, count * rowHeight});
+  const SnappedRect list = Snap({caption.x, caption.y - count * rowHeight, caption.width, count * rowHeight});
   const int radius = Pixels(dropdown.cornerRadius);
   shapes_.FillRoundedRect(Inset(list, -2, -2, -2, -2), radius, palette::kGoldDeep);
   shapes_.FillRoundedRect(list, radius, palette::kPanel);
@@ -228,16 +250,9 @@ void SdlRenderer::DrawOptionList(const engine::Dropdown& dropdown) {
         Snap({caption.x, caption.y - static_cast<float>(i + 1) * rowHeight, caption.width, rowHeight});
     if (static_cast<int>(i) == dropdown.Value()) shapes_.FillRoundedRect(row, radius, palette::kControlPressed);
     if (i > 0) shapes_.FillRect({row.x + padding, row.y, row.w - 2 * padding, 1}, palette::kControl);
-    const TextPainter::Spec spec{options[i],
-                                 false,
-                                 std::min(kControlMaxText, rowHeight * kControlTextShare),
-                                 palette::kParchment,
-                                 false,
-                                 engine::TextAlign::Left,
-                                 engine::VerticalAlign::Middle,
-                                 false,
-                                 true};
-    text_.Draw(&dropdown, static_cast<int>(i) + 1, spec, Inset(row, padding, 0, padding, 0), transform_->Scale());
+    const TextPainter::Paragraph paragraph =
+        ControlText(options[i], std::min(kControlMaxText, rowHeight * kControlTextShare), palette::kParchment);
+    text_.Draw(&dropdown, static_cast<int>(i) + 1, paragraph, Inset(row, padding, 0, padding, 0), transform_->Scale());
   }
 }
 
@@ -257,23 +272,17 @@ void SdlRenderer::DrawInputField(const engine::InputField& field, const SnappedR
   const int padding = Pixels(kControlPadding);
   const SnappedRect inner = Inset(box, padding, 0, padding, 0);
   const bool empty = field.Text().empty();
-  const TextPainter::Spec spec{empty ? field.placeholder : field.Text(),
-                               false,
-                               field.fontSize,
-                               empty ? palette::kAsh : palette::kParchment,
-                               false,
-                               engine::TextAlign::Left,
-                               engine::VerticalAlign::Middle,
-                               false,
-                               false};
-  const TextBlock& block = text_.Layout(&field, 0, spec, inner, pixelsPerUnit);
+  TextPainter::Paragraph paragraph = ControlText(empty ? field.placeholder : field.Text(), field.fontSize,
+                                                 empty ? palette::kAsh : palette::kParchment);
+  paragraph.autoSize = false;
+  const TextBlock& block = text_.Layout(&field, 0, paragraph, inner, pixelsPerUnit);
   // Text longer than the box scrolls so that its end, where the caret is, stays in sight.
   const int caretWidth = std::max(2, Pixels(4.0f));
   const int overflow = empty ? 0 : std::max(0, block.width + caretWidth - inner.w);
   SnappedRect placed = inner;
   placed.x -= overflow;
   if (PushClip(Inset(box, caretWidth, 0, caretWidth, 0))) {
-    text_.Draw(&field, 0, spec, placed, pixelsPerUnit);
+    text_.Draw(&field, 0, paragraph, placed, pixelsPerUnit);
     if (field.focused) {
       const int height = std::max(2, static_cast<int>(std::lround(field.fontSize * pixelsPerUnit * 1.1f)));
       const int x = placed.x + (empty ? 0 : block.width) + 1;

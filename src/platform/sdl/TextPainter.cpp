@@ -31,50 +31,50 @@ void TextPainter::Release(Entry& entry) {
   entry.partialPiece = -1;
 }
 
-TextPainter::Entry& TextPainter::Prepare(const void* owner, int slot, const Spec& spec, const SnappedRect& box,
-                                         float pixelsPerUnit) {
+TextPainter::Entry& TextPainter::Prepare(const void* owner, int slot, const Paragraph& paragraph,
+                                         const SnappedRect& box, float pixelsPerUnit) {
   Entry& entry = entries_[{owner, slot}];
   entry.used = generation_;
-  if (entry.laidOut && entry.spec == spec && entry.width == box.w && entry.height == box.h &&
+  if (entry.laidOut && entry.paragraph == paragraph && entry.width == box.w && entry.height == box.h &&
       entry.pixelsPerUnit == pixelsPerUnit) {
     return entry;
   }
   Release(entry);
   entry.laidOut = true;
-  entry.spec = spec;
+  entry.paragraph = paragraph;
   entry.width = box.w;
   entry.height = box.h;
   entry.pixelsPerUnit = pixelsPerUnit;
 
   std::vector<engine::TextRun> runs;
-  if (spec.rich) {
-    runs = engine::ParseRichText(spec.text);
+  if (paragraph.rich) {
+    runs = engine::ParseRichText(paragraph.text);
   } else {
     engine::TextRun plain;
-    plain.text = spec.text;
+    plain.text = paragraph.text;
     runs.push_back(std::move(plain));
   }
   TextLayout::Options options;
-  options.base.pixelSize = std::max(1, static_cast<int>(std::lround(spec.fontSize * pixelsPerUnit)));
-  options.base.bold = spec.bold;
-  options.base.color = spec.color;
+  options.base.pixelSize = std::max(1, static_cast<int>(std::lround(paragraph.fontSize * pixelsPerUnit)));
+  options.base.bold = paragraph.bold;
+  options.base.color = paragraph.color;
   options.pixelsPerUnit = pixelsPerUnit;
-  options.wrapWidth = spec.wrap ? std::max(1, box.w) : 0;
-  options.align = spec.align;
+  options.wrapWidth = paragraph.wrap ? std::max(1, box.w) : 0;
+  options.align = paragraph.align;
   options.alignWidth = box.w;
-  entry.block = spec.autoSize ? TextLayout::BuildShrunkToFit(runs, options, box.w, box.h, fonts_)
-                              : TextLayout::Build(runs, options, fonts_);
+  entry.block = paragraph.autoSize ? TextLayout::BuildShrunkToFit(runs, options, box.w, box.h, fonts_)
+                                   : TextLayout::Build(runs, options, fonts_);
   entry.textures.assign(entry.block.pieces.size(), nullptr);
   return entry;
 }
 
-const TextBlock& TextPainter::Layout(const void* owner, int slot, const Spec& spec, const SnappedRect& box,
+const TextBlock& TextPainter::Layout(const void* owner, int slot, const Paragraph& paragraph, const SnappedRect& box,
                                      float pixelsPerUnit) {
-  return Prepare(owner, slot, spec, box, pixelsPerUnit).block;
+  return Prepare(owner, slot, paragraph, box, pixelsPerUnit).block;
 }
 
-int TextPainter::VerticalOffset(const TextBlock& block, const Spec& spec, const SnappedRect& box) {
-  switch (spec.verticalAlign) {
+int TextPainter::VerticalOffset(const TextBlock& block, const Paragraph& paragraph, const SnappedRect& box) {
+  switch (paragraph.verticalAlign) {
     case engine::VerticalAlign::Top:
       return 0;
     case engine::VerticalAlign::Bottom:
@@ -103,17 +103,16 @@ void TextPainter::Blit(SDL_Texture* texture, int x, int y, const engine::Color& 
   int w = 0;
   int h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
-  SDL_SetTextureAlphaMod(texture,
-                         static_cast<uint8_t>(std::lround(static_cast<float>(color.a) * shapes_.Opacity())));
+  SDL_SetTextureAlphaMod(texture, static_cast<uint8_t>(std::lround(static_cast<float>(color.a) * shapes_.Opacity())));
   // One texel to one pixel, at whole pixels: no resampling blurs the glyphs.
   const SDL_Rect target{x, y, w, h};
   SDL_RenderCopy(renderer_, texture, nullptr, &target);
 }
 
-const TextBlock& TextPainter::Draw(const void* owner, int slot, const Spec& spec, const SnappedRect& box,
+const TextBlock& TextPainter::Draw(const void* owner, int slot, const Paragraph& paragraph, const SnappedRect& box,
                                    float pixelsPerUnit, int visibleCharacters) {
-  Entry& entry = Prepare(owner, slot, spec, box, pixelsPerUnit);
-  const int top = box.y + VerticalOffset(entry.block, spec, box);
+  Entry& entry = Prepare(owner, slot, paragraph, box, pixelsPerUnit);
+  const int top = box.y + VerticalOffset(entry.block, paragraph, box);
   for (size_t i = 0; i < entry.block.pieces.size(); ++i) {
     const TextPiece& piece = entry.block.pieces[i];
     const int hidden = visibleCharacters < 0 ? 0 : piece.firstChar + piece.charCount - visibleCharacters;

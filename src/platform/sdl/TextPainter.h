@@ -25,7 +25,7 @@ class TextPainter {
  public:
   static constexpr const char* kIconFolder = "Sprites/icons";
 
-  struct Spec {
+  struct Paragraph {
     std::string text;
     bool rich = true;  // tags are read; typed text is shown as it is
     float fontSize = 48.0f;
@@ -35,7 +35,7 @@ class TextPainter {
     engine::VerticalAlign verticalAlign = engine::VerticalAlign::Middle;
     bool wrap = true;
     bool autoSize = false;
-    friend bool operator==(const Spec&, const Spec&) = default;
+    friend bool operator==(const Paragraph&, const Paragraph&) = default;
   };
 
   TextPainter(SDL_Renderer* renderer, FontCache& fonts, PictureCache& pictures, ShapePainter& shapes);
@@ -43,21 +43,22 @@ class TextPainter {
   TextPainter(const TextPainter&) = delete;
   TextPainter& operator=(const TextPainter&) = delete;
 
-  // Draws `spec` in `box`; `owner` and `slot` name the cache entry (a label, or a part of a
+  // Draws `paragraph` in `box`; `owner` and `slot` name the cache entry (a label, or a part of a
   // control). visibleCharacters < 0 shows everything. Returns the layout, placed at `box`.
-  const TextBlock& Draw(const void* owner, int slot, const Spec& spec, const SnappedRect& box, float pixelsPerUnit,
-                        int visibleCharacters = -1);
+  const TextBlock& Draw(const void* owner, int slot, const Paragraph& paragraph, const SnappedRect& box,
+                        float pixelsPerUnit, int visibleCharacters = -1);
   // The layout only, for measuring (the same cache entry as Draw).
-  const TextBlock& Layout(const void* owner, int slot, const Spec& spec, const SnappedRect& box, float pixelsPerUnit);
+  const TextBlock& Layout(const void* owner, int slot, const Paragraph& paragraph, const SnappedRect& box,
+                          float pixelsPerUnit);
   // The vertical offset at which Draw puts the block inside the box.
-  static int VerticalOffset(const TextBlock& block, const Spec& spec, const SnappedRect& box);
+  static int VerticalOffset(const TextBlock& block, const Paragraph& paragraph, const SnappedRect& box);
   // After a drawn frame: entries not used in it or the one before are let go.
   void Sweep();
 
  private:
   struct Entry {
     bool laidOut = false;
-    Spec spec;
+    Paragraph paragraph;
     int width = 0;
     int height = 0;
     float pixelsPerUnit = 0.0f;
@@ -68,7 +69,7 @@ class TextPainter {
     SDL_Texture* partial = nullptr;
     uint64_t used = 0;
   };
-  Entry& Prepare(const void* owner, int slot, const Spec& spec, const SnappedRect& box, float pixelsPerUnit);
+  Entry& Prepare(const void* owner, int slot, const Paragraph& paragraph, const SnappedRect& box, float pixelsPerUnit);
   SDL_Texture* Render(const TextPiece& piece, std::string_view text);
   void Blit(SDL_Texture* texture, int x, int y, const engine::Color& color);
   static void Release(Entry& entry);

@@ -1,11 +1,11 @@
 #include "platform/sdl/UrlOpener.h"
 
-#include <cerrno>
-
 #include <fcntl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace vornak::sdl {
 

@@ -1,7 +1,7 @@
 // The canvas fitted into windows of every shape, and input mapped back onto it.
-#include "platform/sdl/CanvasTransform.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/sdl/CanvasTransform.h"
 
 namespace vornak::sdl {
 namespace {

@@ -1,7 +1,5 @@
 // The redraw decision: every change a player could see changes the display list, and an
 // unchanged tree gives an equal one (or the window would redraw forever).
-#include "platform/sdl/DisplayList.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -15,6 +13,7 @@
 #include "engine/widgets/ScrollArea.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
+#include "platform/sdl/DisplayList.h"
 
 namespace vornak::sdl {
 namespace {
@@ -82,9 +81,18 @@ TEST(DisplayList, EveryVisibleChangeChangesTheList) {
       {"a page slides", [](Tree& t) { t.page->anchoredPosition.x = -1115.0f; }},
       {"a page is hidden", [](Tree& t) { t.page->SetActive(false); }},
       {"a row scrolls", [](Tree& t) { t.row->anchoredPosition.y += 1.0f; }},
-      {"an element grows", [](Tree& t) { t.page->scale = {1.1f, 1.1f}; }},
-      {"a background appears", [](Tree& t) { t.page->background = Color{1, 2, 3, 255}; }},
-      {"a background changes colour", [](Tree& t) { t.row->background = Color{1, 2, 3, 255}; }},
+      {"an element grows",
+       [](Tree& t) {
+         t.page->scale = {1.1f, 1.1f};
+       }},
+      {"a background appears",
+       [](Tree& t) {
+         t.page->background = Color{1, 2, 3, 255};
+       }},
+      {"a background changes colour",
+       [](Tree& t) {
+         t.row->background = Color{1, 2, 3, 255};
+       }},
       {"corners round", [](Tree& t) { t.page->cornerRadius = 4.0f; }},
       {"a label's text", [](Tree& t) { t.label->SetText("HP: 6/20"); }},
       {"a typewriter reveals a letter", [](Tree& t) { t.label->visibleCharacters = 3; }},
@@ -93,9 +101,15 @@ TEST(DisplayList, EveryVisibleChangeChangesTheList) {
       {"a label turns bold", [](Tree& t) { t.label->bold = true; }},
       {"a label's alignment", [](Tree& t) { t.label->align = TextAlign::Right; }},
       {"a picture", [](Tree& t) { t.image->SetSprite("Sprites/icons/coin.svg"); }},
-      {"a picture's tint", [](Tree& t) { t.image->tint = Color{196, 150, 60, 255}; }},
+      {"a picture's tint",
+       [](Tree& t) {
+         t.image->tint = Color{196, 150, 60, 255};
+       }},
       {"a bar fills", [](Tree& t) { t.slider->SetValue(0.5f); }},
-      {"a bar's colour", [](Tree& t) { t.slider->fillColor = Color{42, 157, 143, 255}; }},
+      {"a bar's colour",
+       [](Tree& t) {
+         t.slider->fillColor = Color{42, 157, 143, 255};
+       }},
       {"a button is pressed", [](Tree& t) { t.button->pressed = true; }},
       {"a button is disabled", [](Tree& t) { t.button->SetInteractable(false); }},
       {"a toggle flips", [](Tree& t) { t.toggle->SetIsOnWithoutNotify(true); }},

@@ -1,7 +1,7 @@
 // When the window runs frames: never more than needed, never later than the game's next call.
-#include "platform/sdl/FramePacer.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/sdl/FramePacer.h"
 
 namespace vornak::sdl {
 namespace {

@@ -1,13 +1,13 @@
 // The whole window on SDL's offscreen driver: the loading scene, the switch to the main scene,
 // and a clean quit that leaves the save folder as the headless game would.
-#include "platform/sdl/GameWindow.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "platform/sdl/GameWindow.h"
 
 namespace vornak::sdl {
 namespace {

@@ -48,8 +48,16 @@ TEST(Icons, EveryInlineIndexIsADrawnPicture) {
 }
 
 TEST(Icons, NamedIconsAreWhiteAndGreyForTinting) {
-  for (const char* name : kInline) {
-    const auto file = kData / "Sprites" / "icons" / (std::string(name) + ".svg");
+  std::set<std::string> named;
+  for (const auto& entry : std::filesystem::directory_iterator(kData / "Sprites" / "icons")) {
+    const std::string stem = entry.path().stem().string();
+    const bool indexed = !stem.empty() && stem.find_first_not_of("0123456789") == std::string::npos;
+    if (entry.path().extension() == ".svg" && !indexed) named.insert(stem);
+  }
+  // Every inline icon has its tintable twin.
+  for (const char* name : kInline) EXPECT_TRUE(named.count(name)) << name << ".svg is missing";
+  for (const auto& name : named) {
+    const auto file = kData / "Sprites" / "icons" / (name + ".svg");
     SDL_Surface* surface = Rasterise(file, 96);
     ASSERT_NE(surface, nullptr) << file << ": " << IMG_GetError();
     const auto* pixels = static_cast<const uint32_t*>(surface->pixels);

@@ -1,7 +1,5 @@
 // Music through SDL_mixer on its dummy driver: clips found in music/, played, failing once, and
 // the master volume reaching the mixer.
-#include "platform/sdl/SdlMusicPlayer.h"
-
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -12,6 +10,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/sdl/SdlMusicPlayer.h"
 
 namespace vornak::sdl {
 namespace {

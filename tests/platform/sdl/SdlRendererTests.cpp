@@ -1,7 +1,5 @@
 // What the renderer puts on screen, read back pixel by pixel from a software surface: placement
 // with the y flip and letterboxing, every widget kind, clipping, dimming and the drawing order.
-#include "platform/sdl/SdlRenderer.h"
-
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -21,6 +19,7 @@
 #include "engine/widgets/Toggle.h"
 #include "platform/sdl/FontCache.h"
 #include "platform/sdl/Palette.h"
+#include "platform/sdl/SdlRenderer.h"
 
 namespace vornak::sdl {
 namespace {
@@ -77,8 +76,7 @@ class Canvas {
   Color At(int x, int y) const {
     const auto* row = static_cast<const uint8_t*>(surface_->pixels) + y * surface_->pitch;
     const uint32_t pixel = reinterpret_cast<const uint32_t*>(row)[x];
-    return {static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8), static_cast<uint8_t>(pixel),
-            255};
+    return {static_cast<uint8_t>(pixel >> 16), static_cast<uint8_t>(pixel >> 8), static_cast<uint8_t>(pixel), 255};
   }
   // Pixel of a canvas point on a 1080 × 2160 surface.
   Color AtCanvas(float x, float y) const { return At(static_cast<int>(x + 540.0f), static_cast<int>(1080.0f - y)); }
@@ -363,8 +361,10 @@ TEST(SdlRenderer, ShowsAFieldsTextOrPlaceholderAndTheCaretWhenFocused) {
     bool focused;
     Color expectedText;
     bool caret;
-  } cases[] = {{"", false, palette::kAsh, false}, {"42", false, palette::kParchment, false},
-               {"42", true, palette::kParchment, true}, {"", true, palette::kAsh, true}};
+  } cases[] = {{"", false, palette::kAsh, false},
+               {"42", false, palette::kParchment, false},
+               {"42", true, palette::kParchment, true},
+               {"", true, palette::kAsh, true}};
   for (const auto& c : cases) {
     Scene scene;
     auto& field = scene.Add<InputField>(0.0f, 0.0f, 600.0f, 120.0f);

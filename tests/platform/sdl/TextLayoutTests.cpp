@@ -1,10 +1,10 @@
 // Line breaking, alignment and the typewriter's character ranges, with a font of fixed widths.
-#include "platform/sdl/TextLayout.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "platform/sdl/TextLayout.h"
 
 namespace vornak::sdl {
 namespace {
@@ -64,8 +64,7 @@ TEST(TextLayout, BreaksAndAlignsLines) {
       {"a styled word moves to the next line whole", "aaaa <b>bb</b>cc", Options(70), "aaaa@0 | bb@0 cc@20"},
       {"centred", "aa", Options(0, engine::TextAlign::Center, 100), "aa@40"},
       {"right aligned", "aa", Options(0, engine::TextAlign::Right, 100), "aa@80"},
-      {"every line centred on its own", "aaaa bb", Options(45, engine::TextAlign::Center, 60),
-       "aaaa@10 | bb@20"},
+      {"every line centred on its own", "aaaa bb", Options(45, engine::TextAlign::Center, 60), "aaaa@10 | bb@20"},
       {"an icon is as wide as the ascent", "a<sprite index=0>b", Options(100), "a@0 #0@10 b@18"},
       {"leading spaces of the text are kept", "  aa", Options(100), "  aa@0"},
   };
@@ -100,8 +99,7 @@ TEST(TextLayout, ABiggerRunRaisesItsLine) {
 TEST(TextLayout, PiecesKnowWhichVisibleCharactersTheyHold) {
   FixedMeasurer measurer;
   // Characters: a b ␠ (icon) ␠ c d, then a wrap drops the space before "efg".
-  const TextBlock block =
-      TextLayout::Build(engine::ParseRichText("ab <sprite index=3> cd efg"), Options(70), measurer);
+  const TextBlock block = TextLayout::Build(engine::ParseRichText("ab <sprite index=3> cd efg"), Options(70), measurer);
   struct Expected {
     std::string text;
     int sprite;

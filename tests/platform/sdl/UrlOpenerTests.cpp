@@ -1,7 +1,7 @@
 // Which links the game hands to the desktop's opener.
-#include "platform/sdl/UrlOpener.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/sdl/UrlOpener.h"
 
 namespace vornak::sdl {
 namespace {
