@@ -1,5 +1,6 @@
 #include "app/ItemPages.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "engine/DataError.h"
@@ -21,8 +22,8 @@ T& Need(engine::Element& root, const std::string& path) {
   engine::Element* element = root.TryFind(path);
   auto* typed = dynamic_cast<T*>(element);
   if (!typed) {
-    throw engine::DataError("the item pages need " + std::string(element ? "a different kind of element at '" : "an element '") +
-                            path + "'");
+    throw engine::DataError("the item pages need " +
+                            std::string(element ? "a different kind of element at '" : "an element '") + path + "'");
   }
   return *typed;
 }
@@ -31,7 +32,8 @@ const engine::LayoutLoader& TileLayout(const std::map<std::string, engine::Layou
   auto page = pageLayouts.find("EQGUI");
   if (page == pageLayouts.end()) throw engine::DataError("scenes/EQGUI.json: the equipment page's layout is missing");
   if (!page->second.HasTemplate(ItemSlot::TemplateName)) {
-    throw engine::DataError(std::string("scenes/EQGUI.json: the template \"") + ItemSlot::TemplateName + "\" is missing");
+    throw engine::DataError(std::string("scenes/EQGUI.json: the template \"") + ItemSlot::TemplateName +
+                            "\" is missing");
   }
   return page->second;
 }
@@ -79,11 +81,12 @@ ItemPages::ItemPages(Refs refs)
                          EquippedController::CurrentMenu::BLACKSMITH) {
   eqBackpack.Wire(&eqStats, &eqEquipped, nullptr);
   eqEquipped.Wire(&eqBackpack, nullptr);
-  shopBackpack.Wire(nullptr, nullptr, nullptr);
   blacksmithBackpack.Wire(nullptr, &blacksmithEquipped, &blacksmith);
   blacksmithEquipped.Wire(&blacksmithBackpack, &blacksmith);
   blacksmith.Wire(blacksmithBackpack, blacksmithEquipped);
-  Need<engine::Button>(refs.root, std::string(MiniGamePanel) + "/Stop").AddListener([this] { bsMiniGame.CheckIsWin(); });
+  Need<engine::Button>(refs.root, std::string(MiniGamePanel) + "/Stop").AddListener([this] {
+    bsMiniGame.CheckIsWin();
+  });
 }
 
 void ItemPages::Register(engine::FrameLoop& frameLoop) {

@@ -8,6 +8,7 @@
 #include "engine/DataError.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/SqlitePreferenceStore.h"
+#include "engine/widgets/Image.h"
 #include "engine/widgets/ScrollArea.h"
 
 namespace vornak {
@@ -169,13 +170,29 @@ MainScene::MainScene(const MainSceneOptions& options)
                                                         &embers}),
       monsterList(root.Find("Pages/MonstersGUI/Content/Monsters/List"), scheduler, pageLayouts.at("MonstersGUI"),
                   monsters, fightController),
+      taskController(
+          TaskController::Services{statsController, experienceController, fightController, items, monsters,
+                                   menuController, localisation, analytics, random, gameServices},
+          TaskController::Elements{&root.Get<engine::Label>("Pages/QuestsGUI/Content/Quests/Task/Info"),
+                                   &root.Get<engine::Button>("Pages/QuestsGUI/Content/Quests/Fight"),
+                                   &root.Get<engine::Label>("Pages/QuestsGUI/Content/Quests/Task/Completed"),
+                                   &root.Get<engine::Image>("Pages/QuestsGUI/Content/Quests/Task/Preview/Item"),
+                                   &root.Get<engine::Label>("Pages/QuestsGUI/Content/Quests/Task/Preview/Level"),
+                                   &root.Get<engine::Button>("Pages/QuestsGUI/Content/Quests/Complete"),
+                                   &root.Get<engine::Button>("Pages/QuestsGUI/Content/Quests/NewTask")}),
+      ruinsController(RuinsController::Services{gameManager, menuController, statsController, taskController, items,
+                                                 random, analytics, localisation},
+                      *layout.pages.at("quests").element,
+                      root.Get<engine::Button>("Pages/QuestsGUI/Content/Quests/Ruins/Explore")),
       settingsController(*store, *musicPlayer_, analytics),
       settingsMenu(settingsController, *layout.pages.at("settings").element, *layout.soundToggle),
       languageDropdown(localisation, *layout.languageDropdown),
       cameraController(options.screenWidth, options.screenHeight),
       infoController(statsController, experienceController, localisation, *layout.pages.at("info").element,
                      infoTypewriter),
-      localisedTexts(localisation, root) {
+      localisedTexts(localisation, root),
+      itemPages({statsController, items, gameManager, menuController, localisation, analytics, random, scheduler, root,
+                 pageLayouts}) {
   Progress(options_, 0.2f);
   virtualClock_ = dynamic_cast<engine::VirtualClock*>(clock.get());
   analytics.AddSink(eventLog);
@@ -233,6 +250,7 @@ MainScene::MainScene(const MainSceneOptions& options)
   frameLoop.Add(cameraController);
   frameLoop.Add(infoController);
   frameLoop.Add(localisedTexts);
+  itemPages.Register(frameLoop);
   frameLoop.Add(tweener);
   frameLoop.Add(logoTypewriter);
   frameLoop.Add(infoTypewriter);

@@ -11,6 +11,9 @@
 #include <string>
 
 #include "activities/InfoController.h"
+#include "app/ItemPages.h"
+#include "activities/RuinsController.h"
+#include "activities/TaskController.h"
 #include "activities/ShamanController.h"
 #include "combat/AutoFightController.h"
 #include "combat/FightController.h"
@@ -148,12 +151,15 @@ class MainScene {
   engine::ParticleEmitter& embers;
   AutoFightController autoFightController;
   MonstersControllerRecycler monsterList;
+  TaskController taskController;
+  RuinsController ruinsController;
   SettingsController settingsController;
   SettingsMenu settingsMenu;
   LanguageDropdown languageDropdown;
   CameraController cameraController;
   InfoController infoController;
   LocalisedTexts localisedTexts;
+  ItemPages itemPages;
   std::map<std::string, std::unique_ptr<CurrentMenuController>> pageControllers;
 
  private:

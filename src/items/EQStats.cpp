@@ -1,0 +1,23 @@
+#include "items/EQStats.h"
+
+#include "engine/widgets/Label.h"
+#include "game/GameManager.h"
+#include "services/Localisation.h"
+#include "state/StatsController.h"
+
+namespace vornak {
+
+EQStats::EQStats(StatsController& statsController, Localisation& localisation, engine::Label& statsText)
+    : statsController_(statsController), localisation_(localisation), statsText_(statsText) {
+  statsText_.onEnable.push_back([this] { RefreshStats(); });
+  localisation_.onLanguageChanged.push_back([this] {
+    if (statsText_.ActiveInHierarchy()) RefreshStats();
+  });
+}
+
+void EQStats::RefreshStats() {
+  statsText_.SetText(localisation_.Format("EQ_STATS", {GameManager::ChangeNumber(statsController_.GetAttack()),
+                                                       GameManager::ChangeNumber(statsController_.GetDefence())}));
+}
+
+}  // namespace vornak
