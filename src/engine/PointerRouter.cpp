@@ -113,6 +113,9 @@ void PointerRouter::PointerDown(Vec2 position, double time) {
     if (InTree(dragArea_)) dragArea_->OnPointerUp();
   }
   down_ = true;
+  // The swipe detector blocks itself after a swipe so one gesture goes back one page; a new touch
+  // is a new gesture.
+  input_.ArmSwipe();
   dragging_ = false;
   downAt_ = lastAt_ = position;
   downTime_ = time;

@@ -175,3 +175,32 @@ TEST_F(MenuControllerTest, EveryPageHasItsBlockAndWayBack) {
 
 }  // namespace
 }  // namespace vornak
+
+namespace vornak {
+namespace {
+
+TEST(BackSwipeTest, EverySwipeGoesBackOnePage) {
+  test::TestScene scene;
+  scene->statsController.AcceptTOS(true);
+  scene->Load();
+  scene->Run(1.0);
+  auto swipe = [&] {
+    double now = scene->scheduler.Time();
+    scene->pointer.PointerDown({-350.0f, -200.0f}, now);
+    scene->pointer.PointerMove({-100.0f, -200.0f}, now + 0.1);
+    scene->pointer.PointerUp({150.0f, -200.0f}, now + 0.2);
+    scene->Frame();
+    scene->Run(1.0);
+  };
+  scene->menuController.GoToMenu("monsters");
+  scene->Run(1.0);
+  scene->menuController.GoToMenu("fight");
+  scene->Run(1.0);
+  swipe();
+  EXPECT_EQ(scene->menuController.CurrentMenu(), "monsters");
+  swipe();
+  EXPECT_EQ(scene->menuController.CurrentMenu(), "start");
+}
+
+}  // namespace
+}  // namespace vornak
