@@ -110,6 +110,9 @@ bool Console::Execute(const std::string& line) {
     if (scene_.frameLoop.HasQuit()) throw CommandError("the game has quit");
     std::vector<std::string> args(words.begin() + 1, words.end());
     command->second(args);
+    // The outside services answer on a worker thread; a script sees their answer settle before
+    // its next command, so the same script always prints the same.
+    scene_.onlineServices.appServices.WaitForChecks();
     return true;
   } catch (const std::exception& error) {
     out_ << "error: " << error.what() << '\n';
@@ -247,6 +250,38 @@ void Console::Register() {
     j["backpack"] = list(scene_.items.GetInventory());
     j["equipped"] = list(scene_.items.GetEquipped());
     out_ << j.dump() << '\n';
+  };
+  commands_["achievements"] = [this](const auto& args) {
+    ExpectArgs(args, 0, "achievements");
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    for (const auto& [id, progress] : scene_.onlineServices.client.AchievementProgress()) j[id] = progress;
+    out_ << j.dump() << '\n';
+  };
+  commands_["leaderboards"] = [this](const auto& args) {
+    ExpectArgs(args, 0, "leaderboards");
+    nlohmann::ordered_json j = nlohmann::ordered_json::object();
+    for (const auto& [id, score] : scene_.onlineServices.client.LeaderboardScores()) j[id] = score;
+    out_ << j.dump() << '\n';
+  };
+  commands_["push"] = [this](const auto& args) {
+    ExpectArgs(args, 1, "push SENDER");
+    auto profile = scene_.onlineServices.client.CurrentProfileFolder();
+    if (!profile) throw CommandError("no profile is signed in to receive push messages");
+    // Dropped into the profile's inbox as the service would, then looked at at once.
+    engine::DataFolder inbox(*profile / PushMessaging::kInboxFolder);
+    std::string name = "console-" + std::to_string(++pushed_) + ".json";
+    inbox.Write(name, nlohmann::ordered_json{{"from", args[0]}, {"body", "console"}}.dump());
+    scene_.onlineServices.messaging.Poll();
+  };
+  commands_["services"] = [this](const auto& args) {
+    ExpectArgs(args, 0, "services");
+    auto& online = scene_.onlineServices;
+    auto profile = online.client.CurrentProfile();
+    nlohmann::ordered_json line{{"signedIn", online.client.IsAuthenticated()},
+                                {"profile", profile ? profile->name : ""},
+                                {"busy", online.cloudSave.isProcessing},
+                                {"page", online.pages.IsOpen()}};
+    out_ << line.dump() << '\n';
   };
   commands_["lang"] = [this](const auto& args) {
     if (args.empty()) {

@@ -47,6 +47,7 @@ class Console {
   MainScene& scene_;
   std::ostream& out_;
   std::map<std::string, Command> commands_;
+  int pushed_ = 0;
   bool ended_ = false;
   bool anyFailed_ = false;
 };

@@ -192,7 +192,8 @@ MainScene::MainScene(const MainSceneOptions& options)
                      infoTypewriter),
       localisedTexts(localisation, root),
       itemPages({statsController, items, gameManager, menuController, localisation, analytics, random, scheduler, root,
-                 pageLayouts}) {
+                 pageLayouts}),
+      onlineServices(*this, options.cloudDir) {
   Progress(options_, 0.2f);
   virtualClock_ = dynamic_cast<engine::VirtualClock*>(clock.get());
   analytics.AddSink(eventLog);
@@ -219,18 +220,23 @@ MainScene::MainScene(const MainSceneOptions& options)
             items.LoadEquippedInventory();
           },
       .initSound = [this] { settingsController.InitSound(); },
-      .signInGameServices = {},
-      .checkServiceDependencies = {},
+      .signInGameServices = [this](bool silent) { onlineServices.signIn.SignInGameServices(silent); },
+      .checkServiceDependencies =
+          [this] {
+            if (options_.checkServiceDependencies) onlineServices.startup.CheckServiceDependencies();
+          },
   });
   fightController.SetHooks(FightController::Hooks{
       .startAutoFight = [this](int32_t id) { autoFightController.StartFight(id); },
   });
   menuController.SetHooks(MenuController::Hooks{
       .stopAutoFight = [this] { autoFightController.StopFight(); },
-      .refreshGameServicesButton = {},
+      .refreshGameServicesButton = [this] { onlineServices.signIn.RefreshGameServicesButton(); },
       .openUrl = options.openUrl,
+      .closeServicePage = [this] { return onlineServices.pages.BackPressed(); },
   });
   monsterList.Spacing = {0.0f, 16.0f};
+  taskController.SetGameServices(onlineServices.client);
   battleLog_ = &root.Get<engine::Label>("Pages/FightGUI/Content/Fight/Log/Content/BattleLog");
   WireActions();
   localisedTexts.Apply();

@@ -12,6 +12,7 @@
 
 #include "activities/InfoController.h"
 #include "app/ItemPages.h"
+#include "app/OnlineServices.h"
 #include "activities/RuinsController.h"
 #include "activities/TaskController.h"
 #include "activities/ShamanController.h"
@@ -74,6 +75,11 @@ struct MainSceneOptions {
   engine::FrameRenderer* frameRenderer = nullptr;
   // Opens an outside link with the desktop's opener; without it links are only logged.
   std::function<void(const std::string& url)> openUrl;
+  // Unit tests leave the outside services' dependency check out: its answer comes from a worker
+  // thread at a moment of its own.
+  bool checkServiceDependencies = true;
+  // The local game-services profiles (the cloud copy lives there); empty: the default folder.
+  std::filesystem::path cloudDir;
   // Told how far building the scene has come (0 to 0.9), for the loading bar; any thread.
   std::function<void(float)> onLoadProgress;
 };
@@ -161,6 +167,8 @@ class MainScene {
   LocalisedTexts localisedTexts;
   ItemPages itemPages;
   std::map<std::string, std::unique_ptr<CurrentMenuController>> pageControllers;
+  // Last: it wires itself into the components above.
+  OnlineServices onlineServices;
 
  private:
   engine::Label* battleLog_ = nullptr;

@@ -27,6 +27,8 @@ constexpr const char* kUsage =
     "  --headless         run without a window, driven by console commands\n"
     "  --save-dir DIR     the save folder (default: $XDG_DATA_HOME/vornak or ~/.local/share/vornak)\n"
     "  --data-dir DIR     the game's data folder (catalogues, phrases, pictures)\n"
+    "  --cloud-dir DIR    the game-services profiles and their cloud copies (default: $XDG_DATA_HOME/\n"
+    "                     vornak-cloud, or DIR/cloud of --save-dir in --headless runs)\n"
     "  --seed N           seed of the random source (default: a fresh one)\n"
     "  --clock TIME       headless start time \"YYYY-MM-DD HH:MM:SS\" (default: now)\n"
     "  --script FILE      console commands from FILE instead of standard input\n"
@@ -37,6 +39,7 @@ struct Arguments {
   bool headless = false;
   std::optional<std::filesystem::path> saveDir;
   std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> cloudDir;
   std::optional<uint64_t> seed;
   std::optional<std::string> clock;
   std::optional<std::filesystem::path> script;
@@ -87,6 +90,8 @@ Arguments Parse(int argc, char** argv) {
       args.saveDir = value();
     } else if (arg == "--data-dir") {
       args.dataDir = value();
+    } else if (arg == "--cloud-dir") {
+      args.cloudDir = value();
     } else if (arg == "--seed") {
       std::string text = value();
       try {
@@ -128,6 +133,12 @@ int main(int argc, char** argv) {
   vornak::MainSceneOptions options;
   options.saveDir = args.saveDir ? *args.saveDir : DefaultSaveDir();
   options.dataDir = args.dataDir ? *args.dataDir : DefaultDataDir();
+  // A headless run with its own save folder keeps its profiles beside it, away from the player's.
+  if (args.cloudDir) {
+    options.cloudDir = *args.cloudDir;
+  } else if (args.headless && args.saveDir) {
+    options.cloudDir = *args.saveDir / "cloud";
+  }
   options.seed = args.seed ? *args.seed : vornak::engine::Random::EntropySeed();
   vornak::engine::RealClock realClock;
   options.virtualClockStart = args.clock ? *vornak::engine::DateTime::Parse(*args.clock) : realClock.Now();

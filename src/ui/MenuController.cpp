@@ -136,6 +136,7 @@ void MenuController::BackPressed(bool swipe) {
       return;
     }
   }
+  if (hooks_.closeServicePage && hooks_.closeServicePage()) return;
   if (visible(overlays_.ExitDialog)) {
     if (!swipe) CancelExitDialog();
     return;

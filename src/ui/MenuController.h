@@ -51,6 +51,8 @@ class MenuController : public engine::Component {
     std::function<void()> stopAutoFight;
     std::function<void()> refreshGameServicesButton;
     std::function<void(const std::string& url)> openUrl;
+    // Closes the game services' page over the game, when one is open (true: it was).
+    std::function<bool()> closeServicePage;
   };
 
   // The outside links by their "target" names ("game_playstore", "discord", ...).

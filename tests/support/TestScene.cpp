@@ -27,6 +27,8 @@ MainSceneOptions TestOptions(const std::filesystem::path& saveDir, bool memorySt
   options.virtualClockStart = *engine::DateTime::Parse(kTestStart);
   options.memoryStore = memoryStore;
   options.echoLogToStderr = false;
+  options.cloudDir = saveDir / "cloud";
+  options.checkServiceDependencies = false;
   return options;
 }
 
