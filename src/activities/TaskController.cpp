@@ -15,7 +15,6 @@
 #include "game/NumberFormat.h"
 #include "items/ItemCatalogue.h"
 #include "items/Items.h"
-#include "online/GPGSIds.h"
 #include "online/GameServicesClient.h"
 #include "progression/ExperienceController.h"
 #include "services/Analytics.h"
@@ -24,57 +23,6 @@
 #include "ui/MenuController.h"
 
 namespace vornak {
-
-namespace {
-
-struct Achievement {
-  const char* id;
-  int32_t threshold;
-};
-
-constexpr Achievement kFightAchievements[] = {{GPGSIds::achievement_fight_5_times, 5},
-                                              {GPGSIds::achievement_fight_50_times, 50},
-                                              {GPGSIds::achievement_fight_500_times, 500},
-                                              {GPGSIds::achievement_fight_5000_times, 5000},
-                                              {GPGSIds::achievement_fight_50000_times, 50000},
-                                              {GPGSIds::achievement_fight_500000_times, 500000},
-                                              {GPGSIds::achievement_fight_1000000_times, 1000000}};
-constexpr Achievement kRuinAchievements[] = {
-    {GPGSIds::achievement_discover_1_ruin, 1},       {GPGSIds::achievement_discover_5_ruins, 5},
-    {GPGSIds::achievement_discover_15_ruins, 15},    {GPGSIds::achievement_discover_30_ruins, 30},
-    {GPGSIds::achievement_discover_50_ruins, 50},    {GPGSIds::achievement_discover_100_ruins, 100},
-    {GPGSIds::achievement_discover_250_ruins, 250},  {GPGSIds::achievement_discover_500_ruins, 500},
-    {GPGSIds::achievement_discover_1000_ruins, 1000}};
-constexpr Achievement kTaskAchievements[] = {
-    {GPGSIds::achievement_complete_1_task, 1},       {GPGSIds::achievement_complete_2_tasks, 2},
-    {GPGSIds::achievement_complete_3_tasks, 3},      {GPGSIds::achievement_complete_5_tasks, 5},
-    {GPGSIds::achievement_complete_10_tasks, 10},    {GPGSIds::achievement_complete_25_tasks, 25},
-    {GPGSIds::achievement_complete_50_tasks, 50},    {GPGSIds::achievement_complete_100_tasks, 100},
-    {GPGSIds::achievement_complete_500_tasks, 500},  {GPGSIds::achievement_complete_1000_tasks, 1000},
-    {GPGSIds::achievement_complete_3333_tasks, 3333}};
-constexpr Achievement kLevelAchievements[] = {
-    {GPGSIds::achievement_level_2, 2},       {GPGSIds::achievement_level_5, 5},
-    {GPGSIds::achievement_level_15, 15},     {GPGSIds::achievement_level_50, 50},
-    {GPGSIds::achievement_level_100, 100},   {GPGSIds::achievement_level_250, 250},
-    {GPGSIds::achievement_level_500, 500},   {GPGSIds::achievement_level_1000, 1000},
-    {GPGSIds::achievement_level_1500, 1500}, {GPGSIds::achievement_level_2000, 2000},
-    {GPGSIds::achievement_level_2500, 2500}, {GPGSIds::achievement_level_3000, 3000}};
-constexpr Achievement kUpgradeAchievements[] = {
-    {GPGSIds::achievement_upgrade_1_item_to_100, 1},    {GPGSIds::achievement_upgrade_2_items_to_100, 2},
-    {GPGSIds::achievement_upgrade_3_items_to_100, 3},   {GPGSIds::achievement_upgrade_5_items_to_100, 5},
-    {GPGSIds::achievement_upgrade_10_items_to_100, 10}, {GPGSIds::achievement_upgrade_25_items_to_100, 25},
-    {GPGSIds::achievement_upgrade_50_items_to_100, 50}};
-
-template <size_t N>
-void ReportFamily(GameServicesClient& client, const Achievement (&family)[N], int32_t value) {
-  for (const Achievement& achievement : family) {
-    // Divided first, then scaled, in double: the service is told whole percentages.
-    const double progress = static_cast<double>(value) / static_cast<double>(achievement.threshold) * 100.0;
-    client.ReportProgress(achievement.id, progress > 100.0 ? 100.0 : engine::RoundHalfEven(progress));
-  }
-}
-
-}  // namespace
 
 TaskController::TaskController(Services services, Elements elements)
     : stats_(services.stats),
@@ -86,7 +34,7 @@ TaskController::TaskController(Services services, Elements elements)
       localisation_(services.localisation),
       analytics_(services.analytics),
       random_(services.random),
-      gameServices_(&services.gameServices),
+      reporter_(services.stats, services.experienceController, services.items, services.gameServices),
       elements_(elements) {
   const std::pair<const void*, const char*> needed[] = {{elements_.taskInfo, "taskInfo"},
                                                         {elements_.taskInfoBtn, "taskInfoBtn"},
@@ -201,27 +149,6 @@ void TaskController::ResetTask() {
   GenerateTask();
 }
 
-void TaskController::SyncGameServices() {
-  GameServicesClient& client = *gameServices_;
-  const int32_t fights = stats_.GetFights();
-  const int32_t ruins = stats_.GetRuinsDiscovered();
-  const int32_t tasks = stats_.GetTasksCompleted();
-  const int32_t level = stats_.GetLevel();
-  client.ReportScore(GPGSIds::leaderboard_highest_level, level);
-  client.ReportScore(GPGSIds::leaderboard_total_fights, fights);
-  client.ReportScore(GPGSIds::leaderboard_total_ruins_discovered, ruins);
-  client.ReportScore(GPGSIds::leaderboard_total_tasks_completed, tasks);
-  client.ReportScore(GPGSIds::leaderboard_total_experience, experienceController_.GetTotalExperience());
-  ReportFamily(client, kFightAchievements, fights);
-  ReportFamily(client, kRuinAchievements, ruins);
-  ReportFamily(client, kTaskAchievements, tasks);
-  ReportFamily(client, kLevelAchievements, level);
-  ReportFamily(client, kUpgradeAchievements, items_.CountMaxUpgraded());
-  // Only the backpack counts: a worn set piece does not complete the set.
-  for (const char* piece : ItemCatalogue::GhastlySet) {
-    if (!items_.CheckHaveItem(piece, Items::maxUpgrade)) return;
-  }
-  client.ReportProgress(GPGSIds::achievement_ghastly_set_100, 100.0);
-}
+void TaskController::SyncGameServices() { reporter_.SyncGameServices(); }
 
 }  // namespace vornak

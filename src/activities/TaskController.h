@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "online/AchievementReporter.h"
+
 namespace vornak {
 
 namespace engine {
@@ -56,7 +58,7 @@ class TaskController {
   // Binds the complete and replace buttons; the fight button is bound by every refresh.
   TaskController(Services services, Elements elements);
   // The game-services client changes when the player signs in or out.
-  void SetGameServices(GameServicesClient& gameServices) { gameServices_ = &gameServices; }
+  void SetGameServices(GameServicesClient& gameServices) { reporter_.SetGameServices(gameServices); }
 
   // Makes sure a task has been drawn, else just refreshes the page.
   void VerifyStats();
@@ -83,7 +85,7 @@ class TaskController {
   Localisation& localisation_;
   Analytics& analytics_;
   engine::Random& random_;
-  GameServicesClient* gameServices_;
+  AchievementReporter reporter_;  // the same batch the sign-in and the 60 s timer send
   Elements elements_;
 };
 
