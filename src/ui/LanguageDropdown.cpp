@@ -13,13 +13,19 @@ LanguageDropdown::LanguageDropdown(Localisation& localisation, engine::Dropdown&
 }
 
 void LanguageDropdown::Start() {
+  ShowCurrent();
+  m_Dropdown.onValueChanged.push_back([this](int) { DropdownValueChanged(m_Dropdown); });
+  // The caption follows a language chosen anywhere else too.
+  localisation_.onLanguageChanged.push_back([this] { ShowCurrent(); });
+}
+
+void LanguageDropdown::ShowCurrent() {
   std::string current = localisation_.GetCurrentLanguage();
   const auto& names = Localisation::LanguageNames();
   auto found = std::find(names.begin(), names.end(), current);
   m_Dropdown.SetValueWithoutNotify(found == names.end() ? 0 : static_cast<int>(found - names.begin()));
   // The caption shows the service's own name for the language, even one the list does not have.
   m_Dropdown.SetCaptionText(current);
-  m_Dropdown.onValueChanged.push_back([this](int) { DropdownValueChanged(m_Dropdown); });
 }
 
 void LanguageDropdown::DropdownValueChanged(engine::Dropdown& change) {

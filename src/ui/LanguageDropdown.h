@@ -18,6 +18,7 @@ class LanguageDropdown : public engine::Component {
   void DropdownValueChanged(engine::Dropdown& change);
 
  private:
+  void ShowCurrent();
   Localisation& localisation_;
   engine::Dropdown& m_Dropdown;
 };

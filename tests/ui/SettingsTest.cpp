@@ -60,6 +60,9 @@ TEST_F(SettingsTest, LanguageChooserShowsAndSetsTheServicesLanguage) {
   EXPECT_EQ(dropdown.Options(), Localisation::LanguageNames());
   dropdown.PickOption(5);
   EXPECT_EQ(scene->localisation.GetCurrentLanguage(), "German");
+  scene->localisation.SetCurrentLanguage("Russian");  // chosen elsewhere: the chooser follows
+  EXPECT_EQ(dropdown.CaptionText(), "Russian");
+  EXPECT_EQ(dropdown.Value(), 6);
 }
 
 TEST_F(SettingsTest, ChangingTheLanguageRedrawsShownTexts) {
