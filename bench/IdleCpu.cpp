@@ -1,5 +1,7 @@
 // CPU time of the idle game: starts the window on a fresh save, lets it settle on the start page,
-// then reads the process's CPU time over an idle stretch and its peak memory. Runs under the
+// then reads the process's CPU time over an idle stretch and its peak memory. With --ticking the
+// save is first made, through the headless console, one whose terms are accepted and whose energy
+// is 0, so the start page's status block counts energy up all the while. Runs under the
 // current X display, or starts Xvfb when there is none. See bench/README.md.
 #include <signal.h>
 #include <unistd.h>
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -43,6 +46,7 @@ int main(int argc, char** argv) {
   double settle = 8.0;
   double seconds = 10.0;
   std::string game = VORNAK_GAME_PROGRAM;
+  bool ticking = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--settle" && i + 1 < argc) {
@@ -51,14 +55,23 @@ int main(int argc, char** argv) {
       seconds = std::atof(argv[++i]);
     } else if (arg == "--game" && i + 1 < argc) {
       game = argv[++i];
+    } else if (arg == "--ticking") {
+      ticking = true;
     } else {
-      std::cerr << "usage: IdleCpu [--settle SECONDS] [--seconds SECONDS] [--game PROGRAM]\n";
+      std::cerr << "usage: IdleCpu [--settle SECONDS] [--seconds SECONDS] [--game PROGRAM] [--ticking]\n";
       return 2;
     }
   }
   try {
     vornak::bench::VirtualDisplay display;
     vornak::bench::TemporaryFolder save;
+    if (ticking) {
+      const auto script = save.Path() / "prepare.vks";
+      std::ofstream(script) << "set tos 1\nset energy 0\nquit\n";
+      vornak::bench::Child prepare(
+          {game, "--headless", "--save-dir", save.Path().string(), "--script", script.string()}, {});
+      if (prepare.Wait() != 0) throw std::runtime_error("the console could not prepare the save");
+    }
     vornak::bench::Child child({game, "--save-dir", save.Path().string()}, {});
     const pid_t pid = child.Pid();
     std::this_thread::sleep_for(std::chrono::duration<double>(settle));
@@ -72,7 +85,8 @@ int main(int argc, char** argv) {
     // Closing the window the way a desktop does; the game records its quit time and leaves.
     kill(pid, SIGTERM);
     const int status = child.Wait();
-    std::printf("idle on the start page after %.1f s of settling\n", settle);
+    std::printf("idle on the start page after %.1f s of settling%s\n", settle,
+                ticking ? ", energy counting up in the status block" : "");
     std::printf("CPU time over %.1f s idle: %.3f s (%.2f %% of one core)\n", wall, cpu, 100.0 * cpu / wall);
     std::printf("peak resident memory: %.1f MB (resident at the end: %.1f MB)\n", static_cast<double>(peak) / 1024.0,
                 static_cast<double>(resident) / 1024.0);

@@ -4,8 +4,8 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "platform/sdl/SdlError.h"
@@ -18,10 +18,16 @@ namespace {
 // recently used size is closed again.
 constexpr size_t kMaxOpenSizes = 40;
 
+// In one read: a face is most of a megabyte, and a character at a time costs milliseconds of the
+// first frame.
 std::vector<char> ReadFile(const std::filesystem::path& file) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(file, error);
   std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (error || !in) return {};
+  std::vector<char> bytes(static_cast<size_t>(size));
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return {};
+  return bytes;
 }
 
 int FaceIndex(bool bold, bool italic) { return (bold ? 1 : 0) + (italic ? 2 : 0); }

@@ -1,10 +1,11 @@
 #include "platform/sdl/SdlMusicPlayer.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
+
+#include "platform/sdl/MixerLibrary.h"
 
 namespace vornak::sdl {
 
@@ -22,34 +23,40 @@ SdlMusicPlayer::SdlMusicPlayer(std::filesystem::path dataDir, LogSink log, void 
     : dataDir_(std::move(dataDir)), log_(std::move(log)), wake_(wake) {}
 
 bool SdlMusicPlayer::OpenDevice() {
-  if (tried_) return open_;
+  if (tried_) return mixer_ != nullptr;
   tried_ = true;
+  std::string why;
+  const MixerLibrary* mixer = MixerLibrary::Get(why);
+  if (!mixer) {
+    Log("no sound library, the music stays silent: " + why);
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log(std::string("no audio device, the music stays silent: ") + SDL_GetError());
     return false;
   }
-  Mix_Init(MIX_INIT_OGG);
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
-    Log(std::string("no audio device, the music stays silent: ") + Mix_GetError());
-    Mix_Quit();
+  mixer->Init(MIX_INIT_OGG);
+  if (mixer->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+    Log(std::string("no audio device, the music stays silent: ") + SDL_GetError());
+    mixer->Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  open_ = true;
+  mixer_ = mixer;
   g_wake = wake_;
-  Mix_HookMusicFinished(MusicFinished);
+  mixer_->HookMusicFinished(MusicFinished);
   SetMasterVolume(volume_);
   return true;
 }
 
 SdlMusicPlayer::~SdlMusicPlayer() {
-  if (!open_) return;
-  Mix_HookMusicFinished(nullptr);
+  if (!mixer_) return;
+  mixer_->HookMusicFinished(nullptr);
   g_wake = nullptr;
-  Mix_HaltMusic();
-  if (music_) Mix_FreeMusic(music_);
-  Mix_CloseAudio();
-  Mix_Quit();
+  mixer_->HaltMusic();
+  if (music_) mixer_->FreeMusic(music_);
+  mixer_->CloseAudio();
+  mixer_->Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -80,28 +87,28 @@ void SdlMusicPlayer::Play(const std::string& clip) {
   }
   // A clip that failed once is not read again: the game asks for music every frame it has none.
   if (broken_.count(clip)) return;
-  Mix_HaltMusic();
-  if (music_) Mix_FreeMusic(music_);
+  mixer_->HaltMusic();
+  if (music_) mixer_->FreeMusic(music_);
   music_ = nullptr;
   const std::filesystem::path file = Resolve(clip);
-  music_ = Mix_LoadMUS(file.string().c_str());
-  if (!music_ || Mix_PlayMusic(music_, 0) != 0) {
-    Log("music '" + clip + "' cannot be played (" + file.string() + "): " + Mix_GetError());
+  music_ = mixer_->LoadMUS(file.string().c_str());
+  if (!music_ || mixer_->PlayMusic(music_, 0) != 0) {
+    Log("music '" + clip + "' cannot be played (" + file.string() + "): " + SDL_GetError());
     broken_.insert(clip);
-    if (music_) Mix_FreeMusic(music_);
+    if (music_) mixer_->FreeMusic(music_);
     music_ = nullptr;
   }
 }
 
 bool SdlMusicPlayer::IsPlaying() const {
-  if (!open_) return silentPlaying_;
-  return Mix_PlayingMusic() != 0;
+  if (!mixer_) return silentPlaying_;
+  return mixer_->PlayingMusic() != 0;
 }
 
 void SdlMusicPlayer::SetMasterVolume(float volume) {
   volume_ = volume;
   const float share = std::isnan(volume) ? 0.0f : std::clamp(volume, 0.0f, 1.0f);
-  if (open_) Mix_VolumeMusic(static_cast<int>(std::lround(share * MIX_MAX_VOLUME)));
+  if (mixer_) mixer_->VolumeMusic(static_cast<int>(std::lround(share * MIX_MAX_VOLUME)));
 }
 
 }  // namespace vornak::sdl

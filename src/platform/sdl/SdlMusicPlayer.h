@@ -1,7 +1,7 @@
 // Music through SDL_mixer: one clip at a time from the data folder's music/, and the master volume
-// applied at once. The device opens with the first clip, not at start-up, where probing the sound
-// system would hold back the first frame. Without a device it stays silent (said once in the log)
-// and keeps the state a silent player keeps, so the game behaves the same.
+// applied at once. The library loads and the device opens with the first clip, not at start-up,
+// where they would hold back the first frame. Without either it stays silent (said once in the
+// log) and keeps the state a silent player keeps, so the game behaves the same.
 #pragma once
 
 #include <filesystem>
@@ -14,6 +14,8 @@
 typedef struct _Mix_Music Mix_Music;
 
 namespace vornak::sdl {
+
+struct MixerLibrary;
 
 class SdlMusicPlayer final : public engine::MusicPlayer {
  public:
@@ -44,7 +46,7 @@ class SdlMusicPlayer final : public engine::MusicPlayer {
   LogSink log_;
   void (*wake_)();
   bool tried_ = false;
-  bool open_ = false;
+  const MixerLibrary* mixer_ = nullptr;  // set once the device is open
   Mix_Music* music_ = nullptr;
   bool silentPlaying_ = false;
   std::set<std::string> broken_;

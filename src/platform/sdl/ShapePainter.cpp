@@ -18,8 +18,11 @@ uint8_t ShapePainter::Alpha(engine::Color color) const {
 
 void ShapePainter::FillRect(const SnappedRect& rect, engine::Color color) {
   if (rect.Empty()) return;
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, Alpha(color));
+  // An opaque fill is a plain copy: blending a page-sized background pixel by pixel is most of
+  // a software renderer's frame.
+  const uint8_t alpha = Alpha(color);
+  SDL_SetRenderDrawBlendMode(renderer_, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, color.r, color.g, color.b, alpha);
   const SDL_Rect r{rect.x, rect.y, rect.w, rect.h};
   SDL_RenderFillRect(renderer_, &r);
 }
