@@ -3,6 +3,7 @@
 // catalogue keeps progression steady, slowing and never stuck.
 //
 //   balance [--catalogue FILE] [--items FILE] [--hours N] [--seed N] [--heal PERCENT] [--gear-share X]
+//           [--upgrade] [--minigame SHARE]
 //
 // The player behaves as auto-fight does: one step every half second (fight page -> monster list ->
 // fight ...), 4 energy a fight with 4 energy a second coming back, a detour to the shaman whenever
@@ -11,7 +12,12 @@
 // pays the most experience per second among those it beats reliably from the threshold health.
 // Equipment is the shop's (data/items.json): after every fight the player buys, slot by slot, the
 // best item his level may wear and his gold covers, selling the old one for a quarter of its price.
-// He never visits the blacksmith, so the gold left over is what upgrades would be paid with.
+// Without --upgrade he never visits the blacksmith, so the gold left over is what upgrades would be
+// paid with. With it, the gold left after buying (less one full heal at the shaman) goes to the
+// blacksmith, one step at a time, always the worn item whose next step costs least per point of
+// attack and defence gained, with the blacksmith's own numbers and odds: from level 10 a step
+// fails 3 times in 100, and the item then comes back only when the mini-game is won (--minigame,
+// the share of mini-games won, 0.5 unless given).
 
 #include <algorithm>
 #include <array>
@@ -19,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +35,7 @@
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/Random.h"
 #include "engine/Rounding.h"
+#include "items/BlacksmithController.h"
 #include "items/ItemCatalogue.h"
 #include "items/Items.h"
 #include "online/GameServicesClient.h"
@@ -53,6 +61,8 @@ struct Options {
   int32_t healPercent = 70;
   std::string items = std::string(VORNAK_SOURCE_DATA_DIR) + "/items.json";
   double gearShare = 1.0;  // items weaker (or, as if upgraded, stronger) than the shop's
+  bool upgrade = false;
+  double miniGameShare = 0.5;
 };
 
 struct Player {
@@ -62,12 +72,13 @@ struct Player {
   int64_t hp = 20;
   int64_t gold = 1000;
   int32_t energy = 500;
-  std::array<const Items::Item*, Items::typesCount> worn{};
+  // Copies of the shop's items, so that the blacksmith can change them.
+  std::array<std::optional<Items::Item>, Items::typesCount> worn{};
   int32_t Attack() const { return 5 * level + Scaled(&Items::Item::attack); }
   int32_t Defence() const { return Scaled(&Items::Item::deff); }
   int32_t Scaled(int32_t Items::Item::*stat) const {
     int64_t sum = 0;
-    for (const Items::Item* item : worn) sum += item ? item->*stat : 0;
+    for (const auto& item : worn) sum += item ? (*item).*stat : 0;
     return static_cast<int32_t>(std::nearbyint(static_cast<double>(sum) * gearShare));
   }
   int64_t MaxHp() const { return StatsController::MaxHpForLevel(level); }
@@ -75,10 +86,11 @@ struct Player {
 
 struct Totals {
   int64_t fights = 0, wins = 0, losses = 0, draws = 0, goldHeals = 0, energyHeals = 0, unreliable = 0;
+  int64_t upgrades = 0, failures = 0, itemsLost = 0;
   double levelGap = 0;    // sum of (monster level - player level) over fights
   double woundShare = 0;  // sum of damage taken / maximum health over fights
   double strikes = 0;
-  double goldIn = 0, healGold = 0, gearGold = 0;
+  double goldIn = 0, healGold = 0, gearGold = 0, smithGold = 0;
   void Add(const Totals& other, int sign) {
     fights += sign * other.fights;
     wins += sign * other.wins;
@@ -93,6 +105,10 @@ struct Totals {
     goldIn += sign * other.goldIn;
     healGold += sign * other.healGold;
     gearGold += sign * other.gearGold;
+    upgrades += sign * other.upgrades;
+    failures += sign * other.failures;
+    itemsLost += sign * other.itemsLost;
+    smithGold += sign * other.smithGold;
   }
 };
 
@@ -112,7 +128,7 @@ class Simulation {
   void Run() {
     std::printf(
         "Hours  Level  Fights/h  Won%%   Lost  Draws  Gap   Wound%%  Strikes  Heals(g/e)  Shop   Gold  In/fight  Heal  "
-        "Shop\n");
+        "Shop   Smith  Upgrades  Failed  Lost\n");
     const int64_t totalSteps = static_cast<int64_t>(options_.hours * 3600.0 * 2.0);
     const double reportHours[] = {0.25, 0.5, 1,   2,   3,    4,    5,    6,    7,    8,    9,   10,
                                   12,   14,  16,  18,  20,   25,   30,   40,   50,   75,   100, 150,
@@ -145,6 +161,13 @@ class Simulation {
                 100.0 * static_cast<double>(totals_.wins) / double(totals_.fights),
                 static_cast<long long>(totals_.losses), static_cast<long long>(totals_.draws),
                 static_cast<long long>(totals_.unreliable));
+    if (options_.upgrade) {
+      int32_t highest = 0;
+      for (const auto& item : player_.worn) highest = std::max(highest, item ? item->level : 0);
+      std::printf("Upgrades: %lld, failed %lld, items lost to the mini-game %lld; highest worn upgrade level %d\n",
+                  static_cast<long long>(totals_.upgrades), static_cast<long long>(totals_.failures),
+                  static_cast<long long>(totals_.itemsLost), highest);
+    }
     PrintMatrix();
   }
 
@@ -232,6 +255,7 @@ class Simulation {
         break;
     }
     BuyGear();
+    if (options_.upgrade) Upgrade();
   }
 
   int64_t NextLevel() const {
@@ -256,7 +280,7 @@ class Simulation {
       const Items::Item* bestBuy = nullptr;
       for (const auto& entry : items_) {
         const Items::Item& item = *entry;
-        const Items::Item* worn = player_.worn[static_cast<size_t>(item.type)];
+        const std::optional<Items::Item>& worn = player_.worn[static_cast<size_t>(item.type)];
         if (item.min_lvl > player_.level || item.price > player_.gold) continue;
         if (worn && item.attack + item.deff <= worn->attack + worn->deff) continue;
         if (!bestBuy || item.price < bestBuy->price) bestBuy = &item;
@@ -270,18 +294,62 @@ class Simulation {
           bestBuy = &item;
         }
       }
-      const Items::Item*& slot = player_.worn[static_cast<size_t>(bestBuy->type)];
+      std::optional<Items::Item>& slot = player_.worn[static_cast<size_t>(bestBuy->type)];
       player_.gold -= bestBuy->price;
       totals_.gearGold += static_cast<double>(bestBuy->price);
-      if (slot) player_.gold += slot->price / 4;
-      slot = bestBuy;
+      if (slot) player_.gold += Items::SalePrice(*slot);
+      slot = *bestBuy;
+      ++gearRevision_;
+    }
+  }
+
+  // The blacksmith, step by step while the gold lasts, keeping back one full heal.
+  void Upgrade() {
+    const int64_t reserve = std::min<int64_t>(player_.MaxHp(), 100000) / 2;
+    while (true) {
+      std::optional<Items::Item>* cheapest = nullptr;
+      std::optional<Items::Upgrade> cheapestStep;
+      double cheapestRate = 0;
+      for (auto& slot : player_.worn) {
+        if (!slot) continue;
+        const std::optional<Items::Upgrade> step = Items::NextUpgrade(*slot);
+        if (!step) continue;
+        const int64_t gain = int64_t{step->attack} - slot->attack + step->deff - slot->deff;
+        if (gain <= 0 || step->cost > player_.gold - reserve) continue;
+        const double rate = static_cast<double>(step->cost) / static_cast<double>(gain);
+        if (!cheapest || rate < cheapestRate) {
+          cheapest = &slot;
+          cheapestStep = step;
+          cheapestRate = rate;
+        }
+      }
+      if (!cheapest) return;
+      Items::Item& item = **cheapest;
+      // Drawn before paying, as at the blacksmith's.
+      const int32_t r = random_.Range(0, 1000);
+      player_.gold -= cheapestStep->cost;
+      totals_.smithGold += static_cast<double>(cheapestStep->cost);
+      if (r >= BlacksmithController::chance && item.level >= BlacksmithController::safeLevel) {
+        ++totals_.failures;
+        if (random_.Range(0.0f, 1.0f) >= static_cast<float>(options_.miniGameShare)) {
+          ++totals_.itemsLost;
+          cheapest->reset();
+          ++gearRevision_;
+        }
+        continue;
+      }
+      ++totals_.upgrades;
+      item.level = cheapestStep->level;
+      item.attack = cheapestStep->attack;
+      item.deff = cheapestStep->deff;
+      item.price = cheapestStep->price;
       ++gearRevision_;
     }
   }
 
   int32_t ShopLevel() const {
     int32_t level = 0;
-    for (const Items::Item* item : player_.worn) level = std::max(level, item ? item->min_lvl : 0);
+    for (const auto& item : player_.worn) level = std::max(level, item ? item->min_lvl : 0);
     return level;
   }
 
@@ -356,9 +424,9 @@ class Simulation {
       par.level = level;
       par.gearShare = options_.gearShare;
       for (const auto& entry : items_) {
-        const Items::Item*& slot = par.worn[static_cast<size_t>(entry->type)];
+        std::optional<Items::Item>& slot = par.worn[static_cast<size_t>(entry->type)];
         if (entry->min_lvl <= level && (!slot || entry->attack + entry->deff > slot->attack + slot->deff)) {
-          slot = entry.get();
+          slot = *entry;
         }
       }
       std::printf("%5d", level);
@@ -391,13 +459,18 @@ class Simulation {
     Totals span = totals_;
     span.Add(since, -1);
     const double fights = std::max<double>(static_cast<double>(span.fights), 1.0);
-    std::printf("%6.2f %5d  %8.0f  %5.1f  %5lld  %5lld  %+5.1f  %5.1f  %7.1f  %5lld/%-5lld  %5d  %6s  %6s  %6s  %6s\n",
-                hours, player_.level, static_cast<double>(span.fights) / std::max(spanHours, 1e-9),
-                100.0 * static_cast<double>(span.wins) / fights, static_cast<long long>(span.losses),
-                static_cast<long long>(span.draws), span.levelGap / fights, 100.0 * span.woundShare / fights,
-                span.strikes / fights, static_cast<long long>(span.goldHeals), static_cast<long long>(span.energyHeals),
-                ShopLevel(), Compact(player_.gold).c_str(), Compact(span.goldIn / fights).c_str(),
-                Compact(span.healGold / fights).c_str(), Compact(span.gearGold / fights).c_str());
+    std::printf(
+        "%6.2f %5d  %8.0f  %5.1f  %5lld  %5lld  %+5.1f  %5.1f  %7.1f  %5lld/%-5lld  %5d  %6s  %6s  %6s  %6s  %6s  "
+        "%8lld  "
+        "%6lld  %4lld\n",
+        hours, player_.level, static_cast<double>(span.fights) / std::max(spanHours, 1e-9),
+        100.0 * static_cast<double>(span.wins) / fights, static_cast<long long>(span.losses),
+        static_cast<long long>(span.draws), span.levelGap / fights, 100.0 * span.woundShare / fights,
+        span.strikes / fights, static_cast<long long>(span.goldHeals), static_cast<long long>(span.energyHeals),
+        ShopLevel(), Compact(player_.gold).c_str(), Compact(span.goldIn / fights).c_str(),
+        Compact(span.healGold / fights).c_str(), Compact(span.gearGold / fights).c_str(),
+        Compact(span.smithGold / fights).c_str(), static_cast<long long>(span.upgrades),
+        static_cast<long long>(span.failures), static_cast<long long>(span.itemsLost));
   }
 
   static std::string Compact(int64_t amount) { return Compact(static_cast<double>(amount)); }
@@ -452,10 +525,14 @@ Options Parse(int argc, char** argv) {
       options.gearShare = std::atof(next("--gear-share"));
     } else if (!std::strcmp(argv[i], "--heal")) {
       options.healPercent = std::atoi(next("--heal"));
+    } else if (!std::strcmp(argv[i], "--upgrade")) {
+      options.upgrade = true;
+    } else if (!std::strcmp(argv[i], "--minigame")) {
+      options.miniGameShare = std::atof(next("--minigame"));
     } else {
       std::fprintf(stderr,
                    "usage: balance [--catalogue FILE] [--items FILE] [--hours N] [--seed N] [--heal PERCENT] "
-                   "[--gear-share X]\n");
+                   "[--gear-share X] [--upgrade] [--minigame SHARE]\n");
       std::exit(2);
     }
   }
@@ -483,9 +560,14 @@ int Main(int argc, char** argv) {
               monsters.GetMonsterList().size(), options.healPercent, static_cast<unsigned long long>(options.seed));
   const Items::ItemList items = ItemCatalogue::Load(options.items);
   std::printf(
-      "Items: %s (%zu); gear %.2f x the shop's; monsters follow the jump of health at level 250 from\n"
-      "level %d to %d\n\n",
-      options.items.c_str(), items.size(), options.gearShare, kRampStart, kRampEnd);
+      "Items: %s (%zu); gear %.2f x the shop's; %s; monsters follow the jump of health at level 250\n"
+      "from level %d to %d\n\n",
+      options.items.c_str(), items.size(), options.gearShare,
+      options.upgrade ? ("blacksmith upgrades, mini-game won " +
+                         std::to_string(std::lround(options.miniGameShare * 100)) + "% of the time")
+                            .c_str()
+                      : "no blacksmith",
+      kRampStart, kRampEnd);
   Simulation simulation(options, monsters, items, experience);
   simulation.Run();
   return 0;
