@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/DataError.h"
@@ -39,7 +38,21 @@ void Progress(const MainSceneOptions& options, float share) {
   if (options.onLoadProgress) options.onLoadProgress(share);
 }
 
-// The outside links live in data/links.json: {"target": "https://...", ...}.
+// A link of links.json that is not a web page: a document shipped in the data folder, named by its
+// path there ("legal/terms.html"); empty when it is anything else.
+std::filesystem::path ShippedDocument(const std::filesystem::path& dataDir, const std::string& link) {
+  const std::filesystem::path relative(link);
+  if (link.empty() || relative.is_absolute() || relative.has_root_name()) return {};
+  for (const auto& part : relative) {
+    if (part == "..") return {};
+  }
+  std::error_code error;
+  const std::filesystem::path file = std::filesystem::absolute(dataDir / relative, error).lexically_normal();
+  return !error && std::filesystem::is_regular_file(file, error) ? file : std::filesystem::path();
+}
+
+// The outside links live in data/links.json: {"target": "https://..." or "path/in/data", ...}.
+// A document of the data folder is handed on as its absolute path.
 MenuController::Links LoadLinks(const std::filesystem::path& file) {
   std::ifstream in(file);
   if (!in) throw engine::DataError(file.string() + ": cannot be read");
@@ -52,10 +65,17 @@ MenuController::Links LoadLinks(const std::filesystem::path& file) {
   if (!json.is_object()) throw engine::DataError(file.string() + ": expected an object of links");
   MenuController::Links links;
   for (const auto& [target, url] : json.items()) {
-    if (!url.is_string() || url.get<std::string>().rfind("https://", 0) != 0) {
-      throw engine::DataError(file.string() + ": link '" + target + "' must be an https:// address");
+    const std::string link = url.is_string() ? url.get<std::string>() : std::string();
+    if (link.rfind("https://", 0) == 0) {
+      links[target] = link;
+      continue;
     }
-    links[target] = url.get<std::string>();
+    const std::filesystem::path document = ShippedDocument(file.parent_path(), link);
+    if (document.empty()) {
+      throw engine::DataError(file.string() + ": link '" + target +
+                              "' must be an https:// address or a file of the data folder");
+    }
+    links[target] = document.string();
   }
   for (const char* needed :
        {"game_playstore", "dev_playstore", "galvine", "discord", "terms_of_service", "privacy_policy"}) {
@@ -149,25 +169,23 @@ MainScene::MainScene(const MainSceneOptions& options)
       menuController(layout.popups,
                      MenuController::Overlays{layout.autoGUI, layout.bsMiniGame, layout.exitDialog, &logoTypewriter},
                      tweener, input, analytics, gameServices),
-      fightController(statsController, experienceController, monsters, random, analytics, localisation, gameManager,
-                      menuController,
-                      FightController::Elements{
-                          &root.Get<engine::Label>("Pages/FightGUI/Content/Fight/Versus"),
-                          &root.Get<engine::Label>("Pages/FightGUI/Content/Fight/Log/Content/BattleLog"),
-                          &root.Get<engine::Label>("Pages/FightGUI/Content/Fight/Result/Summary"),
-                          &root.Find("Pages/FightGUI/Content/Fight/Result"),
-                          &root.Get<engine::Button>("Pages/FightGUI/Content/Fight/Auto")}),
+      fightController(
+          statsController, experienceController, monsters, random, analytics, localisation, gameManager, menuController,
+          FightController::Elements{&root.Get<engine::Label>("Pages/FightGUI/Content/Fight/Versus"),
+                                    &root.Get<engine::Label>("Pages/FightGUI/Content/Fight/Log/Content/BattleLog"),
+                                    &root.Get<engine::Label>("Pages/FightGUI/Content/Fight/Result/Summary"),
+                                    &root.Find("Pages/FightGUI/Content/Fight/Result"),
+                                    &root.Get<engine::Button>("Pages/FightGUI/Content/Fight/Auto")}),
       shamanController(statsController, menuController, gameManager, analytics, localisation,
                        *layout.pages.at("shaman").element,
                        root.Get<engine::Label>("Pages/ShamanGUI/Content/Shaman/GoldButton/Text"),
                        root.Get<engine::Label>("Pages/ShamanGUI/Content/Shaman/EnergyButton/Text")),
       embers(root.Find("Overlays/AutoGUI/Auto/Banner").Add<engine::ParticleEmitter>("Embers")),
-      autoFightController(scheduler, menuController, fightController, statsController, shamanController, monsters,
-                          analytics, localisation,
-                          AutoFightController::Elements{&root.Get<engine::Button>("Pages/FightGUI/Content/Fight/Auto"),
-                                                        layout.autoGUI,
-                                                        &root.Get<engine::Label>("Overlays/AutoGUI/Auto/Banner/Text"),
-                                                        &embers}),
+      autoFightController(
+          scheduler, menuController, fightController, statsController, shamanController, monsters, analytics,
+          localisation,
+          AutoFightController::Elements{&root.Get<engine::Button>("Pages/FightGUI/Content/Fight/Auto"), layout.autoGUI,
+                                        &root.Get<engine::Label>("Overlays/AutoGUI/Auto/Banner/Text"), &embers}),
       monsterList(root.Find("Pages/MonstersGUI/Content/Monsters/List"), scheduler, pageLayouts.at("MonstersGUI"),
                   monsters, fightController),
       taskController(
@@ -181,7 +199,7 @@ MainScene::MainScene(const MainSceneOptions& options)
                                    &root.Get<engine::Button>("Pages/QuestsGUI/Content/Quests/Complete"),
                                    &root.Get<engine::Button>("Pages/QuestsGUI/Content/Quests/NewTask")}),
       ruinsController(RuinsController::Services{gameManager, menuController, statsController, taskController, items,
-                                                 random, analytics, localisation},
+                                                random, analytics, localisation},
                       *layout.pages.at("quests").element,
                       root.Get<engine::Button>("Pages/QuestsGUI/Content/Quests/Ruins/Explore")),
       settingsController(*store, *musicPlayer_, analytics),
@@ -205,8 +223,8 @@ MainScene::MainScene(const MainSceneOptions& options)
 
   for (const MainLayout::PageInfo& info : MainLayout::kPages) {
     const MainLayout::Page& page = layout.pages.at(info.menu);
-    auto controller = std::make_unique<CurrentMenuController>(gameManager, menuController, localisation,
-                                                              *page.element, page.bars, page.back, info.backMenu);
+    auto controller = std::make_unique<CurrentMenuController>(gameManager, menuController, localisation, *page.element,
+                                                              page.bars, page.back, info.backMenu);
     menuController.AddPage(info.menu, *page.element, controller.get());
     pageControllers[info.menu] = std::move(controller);
   }
@@ -271,19 +289,27 @@ void MainScene::WireActions() {
   root.Get<engine::Button>(fight + "AutoSettings/HealType").AddListener([this] {
     statsController.ToggleHealType(!statsController.GetHealType());
   });
-  layout.healInput->onValueChanged.push_back([this](const std::string& text) { statsController.ChangeAutoHealValue(text); });
-  root.Get<engine::Button>("Overlays/AutoGUI/Auto/Banner/Stop").AddListener([this] { autoFightController.StopFight(); });
-  root.Get<engine::Button>("Pages/ShamanGUI/Content/Shaman/GoldButton").AddListener([this] { shamanController.RecoverForGold(); });
-  root.Get<engine::Button>("Pages/ShamanGUI/Content/Shaman/EnergyButton").AddListener([this] { shamanController.RecoverForEnergy(); });
+  layout.healInput->onValueChanged.push_back(
+      [this](const std::string& text) { statsController.ChangeAutoHealValue(text); });
+  root.Get<engine::Button>("Overlays/AutoGUI/Auto/Banner/Stop").AddListener([this] {
+    autoFightController.StopFight();
+  });
+  root.Get<engine::Button>("Pages/ShamanGUI/Content/Shaman/GoldButton").AddListener([this] {
+    shamanController.RecoverForGold();
+  });
+  root.Get<engine::Button>("Pages/ShamanGUI/Content/Shaman/EnergyButton").AddListener([this] {
+    shamanController.RecoverForEnergy();
+  });
 
   auto button = [this](const std::string& path) -> engine::Button& { return root.Get<engine::Button>(path); };
   auto go = [this](const char* menu) { return [this, menu] { menuController.GoToMenu(menu); }; };
 
   const std::pair<const char*, const char*> startButtons[] = {
-      {"Monsters", "monsters"}, {"Quests", "quests"},   {"Equipment", "eq"},     {"Shop", "shop"},
-      {"Blacksmith", "blacksmith"}, {"Shaman", "shaman"}, {"Character", "info"}, {"Settings", "settings"},
-      {"Exit", "exit"}};
-  for (const auto& [name, menu] : startButtons) button(std::string("Pages/StartMenuGUI/Menu/") + name).AddListener(go(menu));
+      {"Monsters", "monsters"}, {"Quests", "quests"},         {"Equipment", "eq"},
+      {"Shop", "shop"},         {"Blacksmith", "blacksmith"}, {"Shaman", "shaman"},
+      {"Character", "info"},    {"Settings", "settings"},     {"Exit", "exit"}};
+  for (const auto& [name, menu] : startButtons)
+    button(std::string("Pages/StartMenuGUI/Menu/") + name).AddListener(go(menu));
 
   button("Overlays/ExitDialog/Yes").AddListener([this] { gameManager.ExitGame(); });
   button("Overlays/ExitDialog/No").AddListener([this] { menuController.CancelExitDialog(); });

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/DataError.h"
@@ -21,8 +20,8 @@ class DataDirTest : public ::testing::Test {
     std::ofstream(data.path() / "monsters.json") << nlohmann::json{{"monsters", monsters}}.dump();
   }
   static nlohmann::json Monster(const std::string& name, int level) {
-    return {{"name", name}, {"level", level}, {"hp", 10 * level}, {"attack", level},
-            {"deff", level / 2}, {"exp", level}, {"gold", level}};
+    return {{"name", name},      {"level", level}, {"hp", 10 * level}, {"attack", level},
+            {"deff", level / 2}, {"exp", level},   {"gold", level}};
   }
   std::unique_ptr<MainScene> Open() {
     auto options = test::TestOptions(save.path());
@@ -50,6 +49,37 @@ TEST_F(DataDirTest, ABrokenCatalogueStopsTheStartNamingTheEntry) {
   } catch (const engine::DataError& error) {
     EXPECT_NE(std::string(error.what()).find("monsters.json"), std::string::npos) << error.what();
     EXPECT_NE(std::string(error.what()).find("Rat"), std::string::npos) << error.what();
+  }
+}
+
+TEST_F(DataDirTest, LinksAreWebPagesOrDocumentsOfTheDataFolder) {
+  auto scene = Open();
+  std::vector<std::string> opened;
+  MenuController::Hooks hooks;
+  hooks.openUrl = [&](const std::string& url) { opened.push_back(url); };
+  scene->menuController.SetHooks(hooks);
+  scene->menuController.OpenTOS();
+  scene->menuController.OpenPP();
+  scene->menuController.OpenDiscord();
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(std::filesystem::path(opened[0]), (data.path() / "legal" / "terms.html").lexically_normal());
+  EXPECT_EQ(std::filesystem::path(opened[1]), (data.path() / "legal" / "privacy.html").lexically_normal());
+  EXPECT_EQ(opened[2].rfind("https://", 0), 0u);
+}
+
+TEST_F(DataDirTest, ALinkOutsideTheDataFolderStopsTheStart) {
+  std::ofstream(data.path() / "outside.html") << "<p>here</p>";
+  for (const char* link :
+       {"http://example.org/terms", "/etc/passwd", "legal/../../outside.html", "legal/missing.html", "legal", ""}) {
+    nlohmann::json links = nlohmann::json::parse(std::ifstream(VORNAK_SOURCE_DATA_DIR "/links.json"));
+    links["terms_of_service"] = link;
+    std::ofstream(data.path() / "links.json") << links.dump();
+    try {
+      Open();
+      ADD_FAILURE() << "the link '" << link << "' must not load";
+    } catch (const engine::DataError& error) {
+      EXPECT_NE(std::string(error.what()).find("terms_of_service"), std::string::npos) << error.what();
+    }
   }
 }
 

@@ -82,8 +82,8 @@ class GameWindow {
     options.musicPlayer = &music_;
     options.frameRenderer = &screenshots_;
     // Called by the main scene on the main thread, when the window and its scene both exist.
-    options.openUrl = [this](const std::string& url) {
-      if (UrlOpener::Open(url)) return;
+    options.openUrl = [this, documents = options.dataDir](const std::string& url) {
+      if (UrlOpener::Open(url, documents)) return;
       const std::string line = "did not open the link '" + url + "'";
       scene_ ? scene_->log.Log(line) : StderrLog()(line);
     };

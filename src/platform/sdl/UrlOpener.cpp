@@ -5,14 +5,34 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace vornak::sdl {
 
-bool UrlOpener::IsOpenable(std::string_view url) { return url.starts_with("https://") && url.size() > 8; }
+namespace {
 
-bool UrlOpener::Open(const std::string& url) {
-  if (!IsOpenable(url)) return false;
+// An absolute path naming a regular file inside `folder`, links and ".." resolved first.
+bool IsDocumentIn(std::string_view link, const std::filesystem::path& folder) {
+  const std::filesystem::path path(link);
+  if (!path.is_absolute() || folder.empty()) return false;
+  std::error_code error;
+  const std::filesystem::path file = std::filesystem::canonical(path, error);
+  if (error || !std::filesystem::is_regular_file(file, error)) return false;
+  const std::filesystem::path root = std::filesystem::canonical(folder, error);
+  if (error) return false;
+  const auto [rootEnd, fileAt] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+  return rootEnd == root.end() && fileAt != file.end();
+}
+
+}  // namespace
+
+bool UrlOpener::IsOpenable(std::string_view link, const std::filesystem::path& documents) {
+  return (link.starts_with("https://") && link.size() > 8) || IsDocumentIn(link, documents);
+}
+
+bool UrlOpener::Open(const std::string& url, const std::filesystem::path& documents) {
+  if (!IsOpenable(url, documents)) return false;
   // Built before forking: between fork and exec the child may only make plain system calls.
   char program[] = "xdg-open";
   std::string argument = url;

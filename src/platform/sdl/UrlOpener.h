@@ -1,7 +1,9 @@
-// Opens outside links with the desktop's opener (xdg-open). Only https:// links are opened: the
-// opener would just as well start local files and programs, and the game links only to web pages.
+// Opens outside links with the desktop's opener (xdg-open): https:// web pages, and the documents
+// the game ships (the terms and the privacy policy), given as paths of files inside the data
+// folder. Nothing else: the opener would just as well start any local file or program.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -9,10 +11,11 @@ namespace vornak::sdl {
 
 class UrlOpener {
  public:
-  static bool IsOpenable(std::string_view url);
-  // Starts `xdg-open url` as a detached process, with the link as its one argument (no shell sees
-  // it); returns false when the link is refused or the process cannot be started.
-  static bool Open(const std::string& url);
+  // `documents` is the folder whose files may be opened (the data folder).
+  static bool IsOpenable(std::string_view link, const std::filesystem::path& documents);
+  // Starts `xdg-open link` as a detached process, with the link as its one argument (no shell
+  // sees it); returns false when the link is refused or the process cannot be started.
+  static bool Open(const std::string& link, const std::filesystem::path& documents);
 };
 
 }  // namespace vornak::sdl
