@@ -3,19 +3,13 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/Utf.h"
+
 namespace vornak::engine {
 
 namespace {
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-int CodePoints(std::string_view text) {
-  int count = 0;
-  for (char c : text) {
-    if (!IsContinuation(c)) ++count;
-  }
-  return count;
-}
+int CodePoints(std::string_view text) { return static_cast<int>(CountCodePoints(text)); }
 
 std::optional<int> ParseIndex(std::string_view text) {
   int value = 0;
@@ -190,7 +184,7 @@ std::vector<TextRun> VisibleRuns(std::string_view text, int visibleCharacters) {
     if (length > left) {
       size_t cut = 0;
       for (int kept = 0; cut < run.text.size(); ++cut) {
-        if (!IsContinuation(run.text[cut]) && kept++ == left) break;
+        if (!IsUtf8Continuation(run.text[cut]) && kept++ == left) break;
       }
       run.text.resize(cut);
       left = 0;

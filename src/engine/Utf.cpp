@@ -1,5 +1,6 @@
 #include "engine/Utf.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace vornak::engine {
@@ -74,6 +75,10 @@ std::string Utf16ToUtf8(std::u16string_view text) {
     }
   }
   return out;
+}
+
+size_t CountCodePoints(std::string_view text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) { return !IsUtf8Continuation(c); }));
 }
 
 }  // namespace vornak::engine
