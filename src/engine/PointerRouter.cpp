@@ -63,9 +63,7 @@ Element* PointerRouter::HitTest(Vec2 position) const {
 
 Rect PointerRouter::OptionRect(const Dropdown& dropdown, int index) const {
   const Rect caption = dropdown.CanvasRect(canvas_);
-  float factor = 1.0f;
-  for (const Element* e = &dropdown; e; e = e->Parent()) factor *= e->scale.y;
-  const float height = dropdown.optionHeight * std::abs(factor);
+  const float height = dropdown.optionHeight * std::abs(dropdown.CanvasScale().y);
   return {caption.x, caption.y - static_cast<float>(index + 1) * height, caption.width, height};
 }
 

@@ -147,6 +147,15 @@ Rect Element::LayoutRect(const Rect& canvas) const {
   return LocalRect(parentRect);
 }
 
+Vec2 Element::CanvasScale() const {
+  Vec2 factor{1.0f, 1.0f};
+  for (const Element* e = this; e; e = e->parent_) {
+    factor.x *= e->scale.x;
+    factor.y *= e->scale.y;
+  }
+  return factor;
+}
+
 Rect Element::CanvasRect(const Rect& canvas) const {
   const Placement placement = PlacementOf(*this, canvas);
   const Rect& r = placement.layout;

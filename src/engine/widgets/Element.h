@@ -83,6 +83,8 @@ class Element {
   Rect CanvasRect(const Rect& canvas) const;
   // The rectangle children are laid out in: the chain of LocalRects from the canvas, no scale.
   Rect LayoutRect(const Rect& canvas) const;
+  // This element's scale times every ancestor's: how much larger it is drawn than laid out.
+  Vec2 CanvasScale() const;
 
   // Drawn behind the children when set.
   std::optional<Color> background;

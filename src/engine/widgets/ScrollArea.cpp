@@ -105,13 +105,8 @@ void ScrollArea::OnPointerDown(Vec2 /*position*/) {
 
 void ScrollArea::OnDrag(Vec2 delta) {
   // The content lives in this element's layout space, which every scale above shrinks or grows.
-  float factorX = 1.0f;
-  float factorY = 1.0f;
-  for (const Element* e = this; e; e = e->Parent()) {
-    factorX *= e->scale.x;
-    factorY *= e->scale.y;
-  }
-  const Vec2 moved{factorX != 0.0f ? delta.x / factorX : 0.0f, factorY != 0.0f ? delta.y / factorY : 0.0f};
+  const Vec2 factor = CanvasScale();
+  const Vec2 moved{factor.x != 0.0f ? delta.x / factor.x : 0.0f, factor.y != 0.0f ? delta.y / factor.y : 0.0f};
   lastDelta_.x += moved.x;
   lastDelta_.y += moved.y;
   MoveContent(moved);
@@ -125,9 +120,7 @@ void ScrollArea::OnPointerUp() {
   Tell(onPointerUp);
 }
 
-void ScrollArea::OnScroll(Vec2 delta) {
-  MoveContent({delta.x * scrollSensitivity, delta.y * scrollSensitivity});
-}
+void ScrollArea::OnScroll(Vec2 delta) { MoveContent({delta.x * scrollSensitivity, delta.y * scrollSensitivity}); }
 
 void ScrollArea::Tick(float seconds) {
   if (!(seconds > 0.0f)) return;

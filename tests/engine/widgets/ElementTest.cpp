@@ -28,25 +28,13 @@ TEST(ElementTest, LocalRectFollowsAnchorsPivotPositionAndSize) {
   const Rect parent{0.0f, 0.0f, 1000.0f, 2000.0f};
   const Case cases[] = {
       {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {450, 950, 100, 100}},
-      {"centred, moved",
-       {0.5f, 0.5f},
-       {0.5f, 0.5f},
-       {0.5f, 0.5f},
-       {10, -20},
-       {100, 100},
-       {460, 930, 100, 100}},
+      {"centred, moved", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, -20}, {100, 100}, {460, 930, 100, 100}},
       {"corner anchor and pivot", {0, 0}, {0, 0}, {0, 0}, {5, 5}, {50, 60}, {5, 5, 50, 60}},
       {"hanging from the top left", {0, 1}, {0, 1}, {0, 1}, {10, -10}, {200, 100}, {10, 1890, 200, 100}},
       {"pivot off centre on a corner", {1, 0}, {1, 0}, {0.2f, 0.8f}, {0, 0}, {100, 50}, {980, -40, 100, 50}},
       {"full stretch", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {0, 0, 1000, 2000}},
       {"stretch with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -200}, {50, 100, 900, 1800}},
-      {"stretch, left pivot keeps the left edge",
-       {0, 0},
-       {1, 1},
-       {0, 0.5f},
-       {0, 0},
-       {-100, 0},
-       {0, 0, 900, 2000}},
+      {"stretch, left pivot keeps the left edge", {0, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {-100, 0}, {0, 0, 900, 2000}},
       {"top bar stretched across", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 150}, {0, 1850, 1000, 150}},
       {"partial anchors", {0.25f, 0}, {0.75f, 0.5f}, {1, 0}, {-5, 7}, {20, 10}, {225, 7, 520, 1010}},
   };
@@ -106,6 +94,9 @@ TEST(ElementTest, ScaleAppliesAroundThePivotToTheWholeSubtree) {
   ExpectRect(grandchild.CanvasRect(kCanvas), {-250, -250, 200, 200}, "grandchild");
   // Children lay out in the unscaled rectangle: scale is drawing, not layout.
   ExpectRect(grandchild.LayoutRect(kCanvas), {-400, -400, 200, 200}, "grandchild layout");
+  // The drawn size over the laid-out one multiplies down the chain.
+  EXPECT_EQ(child.CanvasScale(), (Vec2{0.5f, 0.5f}));
+  EXPECT_EQ(grandchild.CanvasScale(), (Vec2{1, 1}));
 
   // A stretched, off-centre pivot: only x doubles, from the root's left edge.
   Element wide("Wide");
@@ -117,6 +108,7 @@ TEST(ElementTest, ScaleAppliesAroundThePivotToTheWholeSubtree) {
   inner.sizeDelta = {50, 50};
   ExpectRect(wide.CanvasRect(kCanvas), {100, -50, 400, 100}, "wide");
   ExpectRect(inner.CanvasRect(kCanvas), {250, -25, 100, 50}, "inner");
+  EXPECT_EQ(inner.CanvasScale(), (Vec2{2, 1}));
 }
 
 // Records the announcements each element receives.
