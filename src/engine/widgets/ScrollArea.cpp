@@ -12,9 +12,9 @@ constexpr float kSlack = 1e-3f;
 // Below this speed (content units per second) a flick has visibly stopped.
 constexpr float kRestSpeed = 1.0f;
 
-// The content's rectangle in the viewport's layout space, its own scale applied around its pivot.
-Rect ContentRect(const Element& viewport, const Element& content) {
-  const Rect view = viewport.LayoutRect(kCanvas);
+// The content's rectangle in the viewport's layout rectangle `view`, its own scale applied around
+// its pivot.
+Rect ContentRect(const Rect& view, const Element& content) {
   const Rect r = content.LocalRect(view);
   const float pivotX = r.x + content.pivot.x * r.width;
   const float pivotY = r.y + content.pivot.y * r.height;
@@ -27,7 +27,7 @@ Rect ContentRect(const Element& viewport, const Element& content) {
 ScrollArea::Span ScrollArea::HorizontalSpan() const {
   if (!content) return {};
   const Rect view = LayoutRect(kCanvas);
-  const Rect c = ContentRect(*this, *content);
+  const Rect c = ContentRect(view, *content);
   // Moving on to the right part of the content moves it left.
   return {view.x - c.x, c.width - view.width};
 }
@@ -35,7 +35,7 @@ ScrollArea::Span ScrollArea::HorizontalSpan() const {
 ScrollArea::Span ScrollArea::VerticalSpan() const {
   if (!content) return {};
   const Rect view = LayoutRect(kCanvas);
-  const Rect c = ContentRect(*this, *content);
+  const Rect c = ContentRect(view, *content);
   return {(c.y + c.height) - (view.y + view.height), c.height - view.height};
 }
 
