@@ -17,6 +17,12 @@ bool Overlap(Tweener::Axis a, Tweener::Axis b) {
 bool MovesX(Tweener::Axis axis) { return axis != Tweener::Axis::Y; }
 bool MovesY(Tweener::Axis axis) { return axis != Tweener::Axis::X; }
 
+// Puts the element at the target along the tween's axes, leaving the other one alone.
+void PlaceAt(Element& element, Tweener::Axis axis, Vec2 to) {
+  if (MovesX(axis)) element.anchoredPosition.x = to.x;
+  if (MovesY(axis)) element.anchoredPosition.y = to.y;
+}
+
 }  // namespace
 
 float Evaluate(Ease ease, float t) {
@@ -60,8 +66,7 @@ TweenHandle Tweener::Move(Element& element, Axis axis, Vec2 to, float duration, 
   tween.onComplete = std::move(onComplete);
   if (duration == 0.0f && delay == 0.0f) {
     // Instant moves (quick page changes) finish inside the call, end action included.
-    if (MovesX(axis)) element.anchoredPosition.x = to.x;
-    if (MovesY(axis)) element.anchoredPosition.y = to.y;
+    PlaceAt(element, axis, to);
     if (tween.onComplete) tween.onComplete();
     return handle;
   }
@@ -91,8 +96,7 @@ void Tweener::Update() {
     const double elapsed = now - tween.start;
     const bool done = tween.duration <= 0.0f || elapsed >= tween.duration;
     if (done) {
-      if (MovesX(tween.axis)) element.anchoredPosition.x = tween.to.x;
-      if (MovesY(tween.axis)) element.anchoredPosition.y = tween.to.y;
+      PlaceAt(element, tween.axis, tween.to);
       // Removed before the end action runs, so the action may start a new slide on this element and
       // the finished one can never report twice.
       std::function<void()> onComplete = std::move(tween.onComplete);
