@@ -37,7 +37,6 @@ engine::Element* MenuController::PageElement(const std::string& name) const {
 void MenuController::Awake() {
   currentMenu_ = "start";
   toDisable_ = "start";
-  lastMenu_ = "start";
 }
 
 void MenuController::Start() {
@@ -59,20 +58,16 @@ void MenuController::GoToMenu(const std::string& menu, bool back, bool quick) {
     return;
   }
   if (menu != "back" && !pages_.count(menu)) return;
+  // "back" returns to the page left last; from a fight it returns to the monster list.
+  const std::string target = menu == "back" ? (toDisable_ == "fight" ? "monsters" : toDisable_) : menu;
   // Sliding a page out and in at once would leave it hidden; the current page is already there.
-  std::string requested = menu == "back" ? (toDisable_ == "fight" ? "monsters" : toDisable_) : menu;
-  if (requested == currentMenu_) return;
+  if (target == currentMenu_) return;
   animating = true;
 
   float duration = quick ? 0.0f : menuAnimationTime;
   float outX = back ? kOffScreenX : -kOffScreenX;
   float inX = -outX;
 
-  std::string target = menu;
-  if (menu == "back") {
-    lastMenu_ = toDisable_ == "fight" ? "monsters" : toDisable_;
-    target = lastMenu_;
-  }
   if (menu == "fight") animating = false;  // a fight must never hold up the next request
 
   Page& oldPage = pages_.at(currentMenu_);

@@ -61,8 +61,8 @@ class MenuController : public engine::Component {
   static constexpr float kOffScreenX = 1115.0f;
   static constexpr float kAboveScreenY = 2160.0f;
 
-  MenuController(Popups popups, Overlays overlays, engine::Tweener& tweener, engine::Input& input,
-                 Analytics& analytics, GameServicesClient& gameServices);
+  MenuController(Popups popups, Overlays overlays, engine::Tweener& tweener, engine::Input& input, Analytics& analytics,
+                 GameServicesClient& gameServices);
   void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
   void SetLinks(Links links) { links_ = std::move(links); }
   void SetGameServices(GameServicesClient& gameServices) { gameServices_ = &gameServices; }
@@ -124,7 +124,6 @@ class MenuController : public engine::Component {
   std::map<std::string, Page> pages_;
   std::string currentMenu_ = "start";
   std::string toDisable_ = "start";
-  std::string lastMenu_ = "start";
   bool animating = false;
 };
 
