@@ -234,9 +234,7 @@ void SdlRenderer::DrawDropdown(const engine::Dropdown& dropdown, const SnappedRe
 void SdlRenderer::DrawOptionList(const engine::Dropdown& dropdown) {
   // Where the pointer router takes taps on the options: rows under the caption, as wide as it.
   const engine::Rect caption = dropdown.CanvasRect(transform_->Canvas());
-  float factor = 1.0f;
-  for (const engine::Element* e = &dropdown; e; e = e->Parent()) factor *= e->scale.y;
-  const float rowHeight = dropdown.optionHeight * std::abs(factor);
+  const float rowHeight = dropdown.optionHeight * ScaleFactor(dropdown);
   const auto& options = dropdown.Options();
   const auto count = static_cast<float>(options.size());
   if (options.empty()) return;
