@@ -334,16 +334,16 @@ void Console::Tap(const std::string& path) {
   if (!element) {
     // An open dropdown's option: "PATH/OPTION".
     size_t slash = path.rfind('/');
-    auto* dropdown = slash == std::string::npos ? nullptr : dynamic_cast<engine::Dropdown*>(Resolve(path.substr(0, slash)));
+    auto* dropdown =
+        slash == std::string::npos ? nullptr : dynamic_cast<engine::Dropdown*>(Resolve(path.substr(0, slash)));
     if (!dropdown) throw CommandError("no element '" + path + "'");
     if (!dropdown->Expanded()) throw CommandError("the dropdown '" + path.substr(0, slash) + "' is not open");
     const auto& options = dropdown->Options();
     auto option = std::find(options.begin(), options.end(), path.substr(slash + 1));
     if (option == options.end()) throw CommandError("the dropdown has no option '" + path.substr(slash + 1) + "'");
-    engine::Rect caption = dropdown->CanvasRect(canvas);
-    float index = static_cast<float>(option - options.begin());
-    engine::Vec2 point{caption.x + caption.width / 2,
-                       caption.y - (index + 0.5f) * dropdown->optionHeight};
+    // The middle of the row where the router takes taps on that option.
+    engine::Rect row = scene_.pointer.OptionRect(*dropdown, static_cast<int>(option - options.begin()));
+    engine::Vec2 point{row.x + row.width / 2, row.y + row.height / 2};
     // The option list is drawn over everything, so the hit test of the tree does not apply.
     double now = scene_.scheduler.Time();
     scene_.pointer.PointerDown(point, now);
