@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <stdexcept>
 
+#include "platform/sdl/FileBytes.h"
 #include "platform/sdl/SdlError.h"
 
 namespace vornak::sdl {
@@ -17,18 +17,6 @@ namespace {
 // A page uses a handful of sizes; shrinking labels try a few more. Beyond this many, the least
 // recently used size is closed again.
 constexpr size_t kMaxOpenSizes = 40;
-
-// In one read: a face is most of a megabyte, and a character at a time costs milliseconds of the
-// first frame.
-std::vector<char> ReadFile(const std::filesystem::path& file) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(file, error);
-  std::ifstream in(file, std::ios::binary);
-  if (error || !in) return {};
-  std::vector<char> bytes(static_cast<size_t>(size));
-  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) return {};
-  return bytes;
-}
 
 int FaceIndex(bool bold, bool italic) { return (bold ? 1 : 0) + (italic ? 2 : 0); }
 
@@ -49,7 +37,7 @@ FontCache::FontCache(std::filesystem::path folder) : folder_(std::move(folder)) 
 const std::vector<char>& FontCache::Face(int index) {
   // Read when first needed: most pages never show an oblique face.
   if (!faceRead_[index]) {
-    faces_[index] = ReadFile(folder_ / kFaceFiles[index]);
+    faces_[index] = ReadFileBytes(folder_ / kFaceFiles[index]);
     faceRead_[index] = true;
   }
   return faces_[index];

@@ -3,19 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <fstream>
-#include <iterator>
 #include <vector>
+
+#include "platform/sdl/FileBytes.h"
 
 namespace vornak::sdl {
 
 namespace {
-
-std::vector<char> ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return {};
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // SDL_image reads an SVG from a stream it does not close; width and height 0 mean as authored.
 SDL_Surface* RasteriseSvg(const std::vector<char>& bytes, int width, int height) {
@@ -51,7 +45,7 @@ float PictureCache::Aspect(const std::string& path) {
   float aspect = 0.0f;
   SDL_Surface* surface = nullptr;
   if (IsSvg(path)) {
-    std::vector<char> bytes = ReadFile(dataDir_ / path);
+    std::vector<char> bytes = ReadFileBytes(dataDir_ / path);
     if (!bytes.empty()) surface = RasteriseSvg(bytes, 0, 0);
   } else {
     surface = IMG_Load((dataDir_ / path).string().c_str());
@@ -78,7 +72,7 @@ SDL_Texture* PictureCache::Load(const std::string& path, int width, int height) 
   const std::filesystem::path file = dataDir_ / path;
   SDL_Surface* surface = nullptr;
   if (IsSvg(path)) {
-    std::vector<char> bytes = ReadFile(file);
+    std::vector<char> bytes = ReadFileBytes(file);
     if (bytes.empty()) {
       Missing(path, "no such file in " + dataDir_.string());
       return nullptr;
