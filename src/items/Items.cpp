@@ -164,57 +164,47 @@ void Items::BuyItem(int32_t itemIndex) {
   Save(inventory_);
 }
 
-void Items::InsertItem(int32_t id, std::shared_ptr<Item> item) {
-  EnsureLoaded(inventory_);
-  InventoryList& backpack = inventory_.items;
-  const size_t at = InsertAt(id, backpack.size(), "backpack");
-  backpack.insert(backpack.begin() + static_cast<std::ptrdiff_t>(at), Checked(std::move(item)));
-  Save(inventory_);
-}
-
-void Items::InsertItemEq(int32_t id, std::shared_ptr<Item> item) {
-  EnsureLoaded(inventoryEquipped_);
-  InventoryList& equipped = inventoryEquipped_.items;
-  const size_t at = InsertAt(id, equipped.size(), "equipped");
-  equipped.insert(equipped.begin() + static_cast<std::ptrdiff_t>(at), Checked(std::move(item)));
-  Save(inventoryEquipped_);
-}
-
-void Items::RemoveItem(int32_t id) {
-  EnsureLoaded(inventory_);
-  InventoryList& backpack = inventory_.items;
-  backpack.erase(backpack.begin() + static_cast<std::ptrdiff_t>(At(id, backpack.size(), "backpack")));
-  Save(inventory_);
-}
-
-void Items::RemoveItemEq(int32_t id) {
-  EnsureLoaded(inventoryEquipped_);
-  InventoryList& equipped = inventoryEquipped_.items;
-  equipped.erase(equipped.begin() + static_cast<std::ptrdiff_t>(At(id, equipped.size(), "equipped")));
-  Save(inventoryEquipped_);
-}
+void Items::InsertItem(int32_t id, std::shared_ptr<Item> item) { Insert(inventory_, id, std::move(item)); }
+void Items::InsertItemEq(int32_t id, std::shared_ptr<Item> item) { Insert(inventoryEquipped_, id, std::move(item)); }
+void Items::RemoveItem(int32_t id) { Remove(inventory_, id); }
+void Items::RemoveItemEq(int32_t id) { Remove(inventoryEquipped_, id); }
 
 void Items::SellItem(int32_t itemIndex) { RemoveItem(itemIndex); }
 
 void Items::UpgradeItem(int32_t itemIndex, int32_t level, int32_t attack, int32_t deff, int64_t price) {
-  EnsureLoaded(inventory_);
-  Item& item = *inventory_.items[At(itemIndex, inventory_.items.size(), "backpack")];
-  item.level = level;
-  item.attack = attack;
-  item.deff = deff;
-  item.price = price;
-  Save(inventory_);
-  ReportUpgrade();
+  ApplyUpgrade(inventory_, itemIndex, level, attack, deff, price);
 }
 
 void Items::UpgradeItemEq(int32_t itemIndex, int32_t level, int32_t attack, int32_t deff, int64_t price) {
-  EnsureLoaded(inventoryEquipped_);
-  Item& item = *inventoryEquipped_.items[At(itemIndex, inventoryEquipped_.items.size(), "equipped")];
+  ApplyUpgrade(inventoryEquipped_, itemIndex, level, attack, deff, price);
+}
+
+// The mechanics both lists share: load first, check the index, change, save.
+
+void Items::Insert(Stored& stored, int32_t id, std::shared_ptr<Item> item) {
+  EnsureLoaded(stored);
+  InventoryList& list = stored.items;
+  const size_t at = InsertAt(id, list.size(), stored.name);
+  list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), Checked(std::move(item)));
+  Save(stored);
+}
+
+void Items::Remove(Stored& stored, int32_t id) {
+  EnsureLoaded(stored);
+  InventoryList& list = stored.items;
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(At(id, list.size(), stored.name)));
+  Save(stored);
+}
+
+void Items::ApplyUpgrade(Stored& stored, int32_t itemIndex, int32_t level, int32_t attack, int32_t deff,
+                         int64_t price) {
+  EnsureLoaded(stored);
+  Item& item = *stored.items[At(itemIndex, stored.items.size(), stored.name)];
   item.level = level;
   item.attack = attack;
   item.deff = deff;
   item.price = price;
-  Save(inventoryEquipped_);
+  Save(stored);
   ReportUpgrade();
 }
 

@@ -138,6 +138,7 @@ class Items {
   // One inventory and what this run knows about its file.
   struct Stored {
     const char* file;
+    const char* name;  // for the messages of a bad index
     InventoryList items;
     bool loaded = false;
     // The file holds exactly this list (no save has failed since it was read or written).
@@ -146,6 +147,9 @@ class Items {
     bool keepFile = false;
   };
 
+  void Insert(Stored& stored, int32_t id, std::shared_ptr<Item> item);
+  void Remove(Stored& stored, int32_t id);
+  void ApplyUpgrade(Stored& stored, int32_t itemIndex, int32_t level, int32_t attack, int32_t deff, int64_t price);
   void Save(Stored& stored);
   void Load(Stored& stored);
   std::string ToString(Stored& stored);
@@ -162,8 +166,8 @@ class Items {
   const engine::LocalClock& clock_;
   StatsController& stats_;
   GameServicesClient* gameServices_;
-  Stored inventory_{InventoryFile, {}};
-  Stored inventoryEquipped_{EquippedInventoryFile, {}};
+  Stored inventory_{InventoryFile, "backpack", {}};
+  Stored inventoryEquipped_{EquippedInventoryFile, "equipped", {}};
 };
 
 }  // namespace vornak
