@@ -112,12 +112,11 @@ void BackpackController::Equip(int32_t index, const std::shared_ptr<Items::Item>
                                               {Analytics::ParameterLevel, int64_t{item->level}},
                                               {"attack", int64_t{item->attack}},
                                               {"defence", int64_t{item->deff}}});
+  // Equipping stores the new totals, and the refresh below shows them.
   services_.items.EquipItem(index);
   RefreshInventory();
   if (equippedController_) equippedController_->RefreshInventory();
   menu.HideDialogPopup();
-  services_.items.RefreshCurrentStats();
-  if (eqStats_) eqStats_->RefreshStats();
 }
 
 void BackpackController::Sell(int32_t index, const std::shared_ptr<Items::Item>& item) {

@@ -94,11 +94,11 @@ void EquippedController::Unequip(int32_t k, const std::shared_ptr<Items::Item>& 
                                                 {Analytics::ParameterLevel, int64_t{item->level}},
                                                 {"attack", int64_t{item->attack}},
                                                 {"defence", int64_t{item->deff}}});
+  // Unequipping stores the new totals itself.
   services_.items.UnequipItem(k);
   RefreshInventory();
   if (backpackController_) backpackController_->RefreshInventory();
   menu.HideDialogPopup();
-  services_.items.RefreshCurrentStats();
 }
 
 void EquippedController::UpgradeItemPopup(int32_t tempIndex, const std::shared_ptr<Items::Item>& inventoryItem) {
