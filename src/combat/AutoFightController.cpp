@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "activities/ShamanController.h"
 #include "combat/FightController.h"
-#include "engine/Rounding.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/ParticleEmitter.h"
-#include "activities/ShamanController.h"
 #include "services/Analytics.h"
 #include "services/Localisation.h"
 #include "state/StatsController.h"
@@ -17,8 +16,8 @@ namespace vornak {
 
 AutoFightController::AutoFightController(engine::Scheduler& scheduler, MenuController& menuController,
                                          FightController& fightController, StatsController& statsController,
-                                         ShamanController& shamanController, Monsters& monsters,
-                                         Analytics& analytics, Localisation& localisation, Elements elements)
+                                         ShamanController& shamanController, Monsters& monsters, Analytics& analytics,
+                                         Localisation& localisation, Elements elements)
     : scheduler_(scheduler),
       menuController_(menuController),
       fightController_(fightController),
@@ -35,8 +34,7 @@ void AutoFightController::StartFight(int32_t id) {
   monsterId = id;
   monster = &monsters_.GetMonster(id);
   if (elements_.snackText) {
-    elements_.snackText->SetText(
-        localisation_.Format("AUTO_FIGHT_ENABLED", {monster->name, int64_t{monster->level}}));
+    elements_.snackText->SetText(localisation_.Format("AUTO_FIGHT_ENABLED", {monster->name, int64_t{monster->level}}));
   }
   if (elements_.autoSnack) elements_.autoSnack->SetActive(true);
   if (elements_.autoBtn) elements_.autoBtn->SetInteractable(false);
@@ -73,7 +71,7 @@ void AutoFightController::Battle() {
     int64_t maxHp = statsController_.GetMaxHp();
     int64_t product = maxHp * statsController_.GetAutoHealValue();
     float share = static_cast<float>(product) / 100.0f;
-    auto threshold = static_cast<int64_t>(engine::RoundHalfEven(static_cast<double>(share)));
+    int64_t threshold = FightController::RoundToLong(share);
     // Past 2^24 the float can round above the maximum itself; at 100 % a full player would then
     // heal forever and never fight again.
     threshold = std::min(threshold, maxHp);
