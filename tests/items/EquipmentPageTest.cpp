@@ -104,8 +104,7 @@ TEST_F(EquipmentPageTest, UnequippingNeedsAFreeBackpackSlot) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.backpack);
     test::TestScene fresh;
-    std::unique_ptr<ItemPages> own;
-    ItemPages& freshPages = test::PagesOf(*fresh.scene, own);
+    ItemPages& freshPages = fresh->itemPages;
     fresh->statsController.AcceptTOS(true);
     fresh->Load();
     fresh->Run(1.5);
@@ -259,10 +258,8 @@ TEST_F(EquipmentPageTest, OnlyTheLatestOfferRunsAndAStaleOneChangesNothing) {
 TEST_F(EquipmentPageTest, TheSavedItemsShowEvenWhenThePageOpensBeforeTheyAreLoaded) {
   Give(MakeItem("Cap", Type::HELMET));
   Give(MakeItem("Boots", Type::BOOTS));
-  ownPages.reset();  // built on the scene that goes
   scene.Restart();
-  std::unique_ptr<ItemPages> own;
-  ItemPages& restarted = test::PagesOf(*scene.scene, own);
+  ItemPages& restarted = scene->itemPages;
   scene->statsController.AcceptTOS(true);
   scene->Load();
   scene->Run(0.5);

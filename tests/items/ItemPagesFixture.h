@@ -19,20 +19,6 @@
 
 namespace vornak::test {
 
-// The scene's own pages once it has them; until then a set built on the scene's parts.
-template <typename Scene>
-ItemPages& PagesOf(Scene& scene, std::unique_ptr<ItemPages>& own) {
-  if constexpr (requires { scene.itemPages; }) {
-    return scene.itemPages;
-  } else {
-    own = std::make_unique<ItemPages>(ItemPages::Refs{scene.statsController, scene.items, scene.gameManager,
-                                                      scene.menuController, scene.localisation, scene.analytics,
-                                                      scene.random, scene.scheduler, scene.root, scene.pageLayouts});
-    own->Register(scene.frameLoop);
-    return *own;
-  }
-}
-
 // A seed whose next integer draw in [0, 1000) satisfies `wanted`: the blacksmith draws exactly one.
 template <typename Wanted>
 uint64_t SeedForUpgradeDraw(Wanted wanted) {
@@ -49,7 +35,7 @@ class ItemPagesFixture : public ::testing::Test {
   static constexpr const char* Shop = ItemPages::ShopPage;
   static constexpr const char* Blacksmith = ItemPages::BlacksmithPage;
 
-  ItemPagesFixture() : pages(PagesOf(*scene.scene, ownPages)) {
+  ItemPagesFixture() : pages(scene->itemPages) {
     scene->statsController.AcceptTOS(true);
     scene->Load();
     scene->Run(1.5);  // the start page is in and both inventory files are read
@@ -113,7 +99,6 @@ class ItemPagesFixture : public ::testing::Test {
   }
 
   TestScene scene;
-  std::unique_ptr<ItemPages> ownPages;
   ItemPages& pages;
 };
 
