@@ -16,6 +16,7 @@ namespace vornak {
 namespace {
 
 using test::MakeItem;
+using test::Names;
 
 const uint64_t kFailingDraw = test::SeedForUpgradeDraw([](int32_t r) { return r >= 970; });
 const uint64_t kWinningDraw = test::SeedForUpgradeDraw([](int32_t r) { return r < 970; });

@@ -17,6 +17,7 @@ namespace vornak {
 namespace {
 
 using test::MakeItem;
+using test::Names;
 
 class EquipmentPageTest : public test::ItemPagesFixture {
  protected:

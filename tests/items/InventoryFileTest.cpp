@@ -17,6 +17,7 @@ namespace vornak {
 namespace {
 
 using test::MakeItem;
+using test::Names;
 
 std::string Scrambled(std::string_view json) { return EncryptorDecryptor::EncryptDecrypt(true, json); }
 

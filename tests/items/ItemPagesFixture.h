@@ -92,11 +92,6 @@ class ItemPagesFixture : public ::testing::Test {
     for (const AnalyticsEvent& event : scene->recordedEvents.TakeEvents()) names.push_back(event.name);
     return names;
   }
-  static std::vector<std::string> Names(const Items::InventoryList& list) {
-    std::vector<std::string> names;
-    for (const auto& item : list) names.push_back(item->name);
-    return names;
-  }
 
   TestScene scene;
   ItemPages& pages;

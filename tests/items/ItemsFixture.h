@@ -30,6 +30,13 @@ inline std::shared_ptr<Items::Item> MakeItem(std::string name, Items::ItemType t
   return item;
 }
 
+// The names of a list's items, in order.
+inline std::vector<std::string> Names(const Items::InventoryList& list) {
+  std::vector<std::string> names;
+  for (const auto& item : list) names.push_back(item->name);
+  return names;
+}
+
 inline Items::ItemList MakeCatalogue(const std::vector<std::shared_ptr<Items::Item>>& items) {
   return Items::ItemList(items.begin(), items.end());
 }
@@ -65,11 +72,6 @@ class ItemsFixture : public ::testing::Test {
     for (const std::string& line : scene->log.Lines())
       if (line.rfind("error: ", 0) == 0) errors.push_back(line);
     return errors;
-  }
-  static std::vector<std::string> Names(const Items::InventoryList& list) {
-    std::vector<std::string> names;
-    for (const auto& item : list) names.push_back(item->name);
-    return names;
   }
 
   TestScene scene;

@@ -1,7 +1,5 @@
 // The inventory operations: equipping and unequipping, room, look-ups, removal by name, upgrades,
 // random draws and the numbers of the selling and upgrade rules.
-#include "items/Items.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/Random.h"
+#include "items/Items.h"
 #include "items/ItemsFixture.h"
 #include "online/GPGSIds.h"
 #include "state/StatsController.h"
@@ -18,6 +17,7 @@ namespace vornak {
 namespace {
 
 using test::MakeItem;
+using test::Names;
 
 class ItemsTest : public test::ItemsFixture {
  protected:

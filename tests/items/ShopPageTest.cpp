@@ -15,6 +15,7 @@ namespace vornak {
 namespace {
 
 using test::MakeItem;
+using test::Names;
 
 class ShopPageTest : public test::ItemPagesFixture {
  protected:
