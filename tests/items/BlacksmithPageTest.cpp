@@ -100,9 +100,7 @@ TEST_F(BlacksmithPageTest, AnUpgradeRaisesLevelPriceAndStatsForItsCost) {
                   {{"item_id", std::string("id_Blade")}, {"level", int64_t{4}}, {"success", std::string("success")}}}));
     // The saved file has the new numbers.
     menu().HideDialogPopup();
-    auto reopened = std::make_unique<Items>(Items::ItemList{},
-                                            Items::Engine{scene->dataFolder, scene->log, scene->random, *scene->clock},
-                                            stats(), scene->gameServices);
+    auto reopened = Reopen();
     reopened->LoadInventory();
     EXPECT_EQ(*reopened->GetInventory().at(0), *item);
   }
@@ -167,9 +165,7 @@ TEST_F(BlacksmithPageTest, TheFailingDrawsTakeTheItemOnlyFromLevelTen) {
       EXPECT_EQ(item->level, c.level);
       EXPECT_EQ(Names(items().GetInventory()), (std::vector<std::string>{"Cap", "Boots"}));
       // Gone from the file too, at once.
-      auto reopened = std::make_unique<Items>(
-          Items::ItemList{}, Items::Engine{scene->dataFolder, scene->log, scene->random, *scene->clock}, stats(),
-          scene->gameServices);
+      auto reopened = Reopen();
       reopened->LoadInventory();
       EXPECT_EQ(Names(reopened->GetInventory()), (std::vector<std::string>{"Cap", "Boots"}));
       // The offer is out of the way: the stop button takes the tap.

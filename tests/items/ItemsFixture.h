@@ -41,6 +41,14 @@ inline Items::ItemList MakeCatalogue(const std::vector<std::shared_ptr<Items::It
   return Items::ItemList(items.begin(), items.end());
 }
 
+// A second component on the scene's save folder: what the next start of the game would read.
+inline std::unique_ptr<Items> ReopenItems(MainScene& scene, GameServicesClient& gameServices,
+                                          Items::ItemList catalogue = {}) {
+  return std::make_unique<Items>(std::move(catalogue),
+                                 Items::Engine{scene.dataFolder, scene.log, scene.random, *scene.clock},
+                                 scene.statsController, gameServices);
+}
+
 class ItemsFixture : public ::testing::Test {
  protected:
   using Type = Items::ItemType;
@@ -50,12 +58,8 @@ class ItemsFixture : public ::testing::Test {
     scene->statsController.SetGameServices(services);
   }
 
-  // A second component on the same save folder: what the next start of the game would read.
   std::unique_ptr<Items> Reopen(Items::ItemList catalogue = {}) {
-    auto items = std::make_unique<Items>(std::move(catalogue),
-                                         Items::Engine{scene->dataFolder, scene->log, scene->random, *scene->clock},
-                                         scene->statsController, services);
-    return items;
+    return ReopenItems(*scene.scene, services, std::move(catalogue));
   }
   std::unique_ptr<Items> Reloaded() {
     auto items = Reopen();
