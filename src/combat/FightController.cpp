@@ -126,7 +126,7 @@ FightController::Rewards FightController::ComputeRewards(const Monsters::Monster
 }
 
 bool FightController::StartBattle(int32_t id) {
-  if (statsController_.GetEnergy() <= 3) {
+  if (statsController_.GetEnergy() < FightEnergyCost) {
     menuController_.ShowInfoPopup(NotEnoughEnergyText);
     return false;
   }
