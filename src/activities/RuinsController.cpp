@@ -1,10 +1,10 @@
 #include "activities/RuinsController.h"
 
-#include <limits>
 #include <memory>
 #include <string>
 
 #include "activities/TaskController.h"
+#include "combat/FightController.h"
 #include "engine/Random.h"
 #include "engine/Rounding.h"
 #include "engine/widgets/Button.h"
@@ -32,13 +32,7 @@ RuinsController::RuinsController(Services services, engine::Element& page, engin
 }
 
 void RuinsController::UpgradeDroppedItem(Items::Item& item) {
-  const float grown = static_cast<float>(item.price) * 1.1f;
-  const double rounded = engine::RoundHalfEven(static_cast<double>(grown));
-  // 2^63: the first value a long cannot hold.
-  constexpr double kLongLimit = 9223372036854775808.0;
-  item.price = rounded >= kLongLimit   ? std::numeric_limits<int64_t>::max()
-               : rounded < -kLongLimit ? std::numeric_limits<int64_t>::min()
-                                       : static_cast<int64_t>(rounded);
+  item.price = FightController::RoundToLong(static_cast<float>(item.price) * 1.1f);
   ++item.level;
   item.attack = Items::UpgradedStat(item.attack);
   item.deff = Items::UpgradedStat(item.deff);
