@@ -6,13 +6,9 @@
 #include <vector>
 
 #include "activities/RuinsController.h"
-#include "activities/TaskController.h"
+#include "activities/TaskPageFixture.h"
 #include "engine/widgets/Button.h"
-#include "engine/widgets/Image.h"
-#include "engine/widgets/Label.h"
 #include "game/GameManager.h"
-#include "support/RecordingGameServices.h"
-#include "support/TestScene.h"
 
 namespace vornak {
 namespace {
@@ -54,30 +50,13 @@ TEST(RuinsUpgradeTest, OneUpgradeStepRoundsThePriceToEvenAndRaisesTheStatsToTheC
   EXPECT_EQ(item.level, 85);
 }
 
-class RuinsControllerTest : public ::testing::Test {
+class RuinsControllerTest : public test::TaskPageFixture {
  protected:
   RuinsControllerTest()
-      : tasks(TaskController::Services{scene->statsController, scene->experienceController, scene->fightController,
-                                       scene->items, scene->monsters, scene->menuController, scene->localisation,
-                                       scene->analytics, scene->random, services},
-              TaskController::Elements{&info, &fightBtn, &completed, &preview, &previewLevel, &completeBtn, &resetBtn}),
-        ruins(RuinsController::Services{scene->gameManager, scene->menuController, scene->statsController, tasks,
+      : ruins(RuinsController::Services{scene->gameManager, scene->menuController, scene->statsController, tasks,
                                         scene->items, scene->random, scene->analytics, scene->localisation},
-              *scene->menuController.PageElement("quests"), exploreBtn) {
-    stats().SetGameServices(services);
-  }
+              *scene->menuController.PageElement("quests"), exploreBtn) {}
 
-  void SetUp() override {
-    stats().AcceptTOS(true);
-    scene->Load();
-    scene->Run(3.5);  // every start-up routine has run: inventories loaded, no popup pending
-    scene->recordedEvents.TakeEvents();
-    services.scores.clear();
-  }
-
-  StatsController& stats() { return scene->statsController; }
-  Items& items() { return scene->items; }
-  std::string PopupText() { return scene->menuController.GetPopups().InfoPopupText->Text(); }
   void ClearBackpack() {
     while (!items().GetInventory().empty()) items().RemoveItem(0);
   }
@@ -93,17 +72,7 @@ class RuinsControllerTest : public ::testing::Test {
     return scene->localisation.Format("RUINS_GHOST", {GameManager::ChangeNumber(gold)});
   }
 
-  test::TestScene scene;
-  test::RecordingGameServices services;
-  engine::Label info{"Info"};
-  engine::Label completed{"Completed"};
-  engine::Label previewLevel{"Level"};
-  engine::Image preview{"Item"};
-  engine::Button fightBtn{"Fight"};
-  engine::Button completeBtn{"Complete"};
-  engine::Button resetBtn{"NewTask"};
   engine::Button exploreBtn{"Explore"};
-  TaskController tasks;
   RuinsController ruins;
 };
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "activities/TaskController.h"
+#include "activities/TaskPageFixture.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "game/NumberFormat.h"
 #include "items/ItemCatalogue.h"
 #include "online/GPGSIds.h"
-#include "support/RecordingGameServices.h"
 #include "support/TestScene.h"
 
 namespace vornak {
@@ -41,31 +41,9 @@ TEST(TaskRewardTest, ShareOfTheLevelNeedByLevelBand) {
   }
 }
 
-class TaskControllerTest : public ::testing::Test {
+class TaskControllerTest : public test::TaskPageFixture {
  protected:
   using Item = Items::Item;
-
-  TaskControllerTest()
-      : tasks(
-            TaskController::Services{scene->statsController, scene->experienceController, scene->fightController,
-                                     scene->items, scene->monsters, scene->menuController, scene->localisation,
-                                     scene->analytics, scene->random, services},
-            TaskController::Elements{&info, &fightBtn, &completed, &preview, &previewLevel, &completeBtn, &resetBtn}) {
-    stats().SetGameServices(services);
-  }
-
-  void SetUp() override {
-    stats().AcceptTOS(true);
-    scene->Load();
-    scene->Run(3.5);  // every start-up routine has run: inventories loaded, no popup pending
-    scene->recordedEvents.TakeEvents();
-    services.scores.clear();
-    services.progress_.clear();
-  }
-
-  StatsController& stats() { return scene->statsController; }
-  Items& items() { return scene->items; }
-  std::string PopupText() { return scene->menuController.GetPopups().InfoPopupText->Text(); }
 
   // A copy of a catalogue record at an upgrade level, as the player would carry it.
   std::shared_ptr<Item> Carried(const std::string& name, int32_t level) {
@@ -92,17 +70,6 @@ class TaskControllerTest : public ::testing::Test {
         std::count_if(items().GetInventory().begin(), items().GetInventory().end(),
                       [&](const auto& item) { return item->name == name && item->level == level; }));
   }
-
-  test::TestScene scene;
-  test::RecordingGameServices services;
-  engine::Label info{"Info"};
-  engine::Label completed{"Completed"};
-  engine::Label previewLevel{"Level"};
-  engine::Image preview{"Item"};
-  engine::Button fightBtn{"Fight"};
-  engine::Button completeBtn{"Complete"};
-  engine::Button resetBtn{"NewTask"};
-  TaskController tasks;
 };
 
 TEST_F(TaskControllerTest, FirstCheckReplacesTheDefaultTaskOnce) {
