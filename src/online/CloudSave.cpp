@@ -180,9 +180,8 @@ void CloudSave::LoadGameFromCloud(bool forced) {
   }
   if (forced) {
     LoadFromCloud([this](const std::optional<std::string>& data) { LoadCloudData(data); });
-  } else if (!isProcessing) {
-    services_.scheduler.StartRoutine(
-        LoadFromCloudRoutinSilent([this](const std::optional<std::string>& data) { LoadCloudDataSilent(data); }));
+  } else {
+    LoadFromCloudSilent([this](const std::optional<std::string>& data) { LoadCloudDataSilent(data); });
   }
 }
 
