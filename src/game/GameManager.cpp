@@ -22,8 +22,7 @@
 
 namespace vornak {
 
-GameManager::GameManager(Engine engine, StatsController& statsController,
-                         ExperienceController& experienceController)
+GameManager::GameManager(Engine engine, StatsController& statsController, ExperienceController& experienceController)
     : engine_(engine), statsController_(statsController), experienceController_(experienceController) {}
 
 void GameManager::Start() {
@@ -58,26 +57,31 @@ void GameManager::OnApplicationQuit() { RecordTime(); }
 
 void GameManager::RecordTime() { statsController_.WriteText(LastTimeKey, engine_.clock.Now().Format()); }
 
+std::optional<std::string> GameManager::ReadStoredText(const char* key, std::string_view consequence) {
+  try {
+    return statsController_.ReadText(key);
+  } catch (const FormatError& error) {
+    engine_.log.LogError(std::string(key) + " cannot be read (" + error.what() + ")" + std::string(consequence));
+    return std::nullopt;
+  }
+}
+
 void GameManager::OfflineRegeneration() {
   engine::DateTime now = engine_.clock.Now();
   engine::DateTime last = now;
-  try {
-    if (auto stored = statsController_.ReadText(LastTimeKey)) {
-      if (auto parsed = engine::DateTime::Parse(*stored)) {
-        last = *parsed;
-      } else {
-        engine_.log.LogError("LastTime '" + *stored + "' is not a date and time; counting no time away");
-      }
+  if (auto stored = ReadStoredText(LastTimeKey, "; counting no time away")) {
+    if (auto parsed = engine::DateTime::Parse(*stored)) {
+      last = *parsed;
+    } else {
+      engine_.log.LogError("LastTime '" + *stored + "' is not a date and time; counting no time away");
     }
-  } catch (const FormatError& error) {
-    engine_.log.LogError(std::string("LastTime cannot be read (") + error.what() + "); counting no time away");
   }
   double elapsed = engine::RoundHalfEven(now.SecondsSince(last));
   if (elapsed < 1.0) return;
   // A product past 32 bits (about 17 years away, or a clock set that far ahead) simply fills energy.
   double energy = elapsed * energyReg;
-  int32_t amount = energy > std::numeric_limits<int32_t>::max() ? StatsController::maxEnergy
-                                                                 : static_cast<int32_t>(energy);
+  int32_t amount =
+      energy > std::numeric_limits<int32_t>::max() ? StatsController::maxEnergy : static_cast<int32_t>(energy);
   statsController_.AddEnergy(amount);
 }
 
@@ -104,24 +108,16 @@ void GameManager::CheckDayRewards() {
   // Unreadable entries count as absent: a broken day stamp must not cost the player the start-up.
   int32_t streak = 0;
   std::optional<engine::DateTime> lastDay;
-  try {
-    if (auto stored = statsController_.ReadText(LastDayStreakKey)) {
-      try {
-        streak = std::stoi(*stored);
-      } catch (const std::exception&) {
-        engine_.log.LogError("LastDayStreak '" + *stored + "' is not a number; counting it as absent");
-      }
+  if (auto stored = ReadStoredText(LastDayStreakKey)) {
+    try {
+      streak = std::stoi(*stored);
+    } catch (const std::exception&) {
+      engine_.log.LogError("LastDayStreak '" + *stored + "' is not a number; counting it as absent");
     }
-  } catch (const FormatError& error) {
-    engine_.log.LogError(std::string("LastDayStreak cannot be read (") + error.what() + ")");
   }
-  try {
-    if (auto stored = statsController_.ReadText(LastDayKey)) {
-      lastDay = engine::DateTime::Parse(*stored);
-      if (!lastDay) engine_.log.LogError("LastDay '" + *stored + "' is not a day stamp; counting it as absent");
-    }
-  } catch (const FormatError& error) {
-    engine_.log.LogError(std::string("LastDay cannot be read (") + error.what() + ")");
+  if (auto stored = ReadStoredText(LastDayKey)) {
+    lastDay = engine::DateTime::Parse(*stored);
+    if (!lastDay) engine_.log.LogError("LastDay '" + *stored + "' is not a day stamp; counting it as absent");
   }
   if (!lastDay) {
     statsController_.WriteText(LastDayKey, now.FormatDay());

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Component.h"
@@ -32,10 +34,10 @@ class GameManager : public engine::Component {
  public:
   // Calls into parts of the game that are connected by the scene as they exist.
   struct Hooks {
-    std::function<void()> loadInventories;            // both inventory files
-    std::function<void()> initSound;                  // the stored sound setting
+    std::function<void()> loadInventories;  // both inventory files
+    std::function<void()> initSound;        // the stored sound setting
     std::function<void(bool silent)> signInGameServices;
-    std::function<void()> checkServiceDependencies;   // answers later, on a worker thread
+    std::function<void()> checkServiceDependencies;  // answers later, on a worker thread
   };
 
   struct Engine {
@@ -88,6 +90,9 @@ class GameManager : public engine::Component {
   static constexpr int32_t energyReg = 4;
 
  private:
+  // The stored text; an entry that does not unscramble is logged and counts as absent, and
+  // `consequence` ends the log line with what the game does instead.
+  std::optional<std::string> ReadStoredText(const char* key, std::string_view consequence = "");
   void OfflineRegeneration();
   void CheckDayRewards();
   void RecordTime();
