@@ -2,13 +2,13 @@
 // outcome written back, the display refresh), with the save folder's store and with one in memory,
 // against a plain loop of the same formulas that keeps no log and touches no store: the floor.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "SceneBenchSupport.h"
 #include "app/MainScene.h"
 #include "combat/FightController.h"
 #include "combat/Monsters.h"
@@ -29,17 +29,8 @@ const Monster kMonster{"Barrow Wight", 102, 4200, 7600, 300, 0, 0};
 
 struct Fixture {
   explicit Fixture(bool memoryStore) {
-    dir = std::filesystem::temp_directory_path() /
-          ("vornak-battle-bench-" + std::to_string(::getpid()) + (memoryStore ? "-memory" : "-file"));
-    std::filesystem::remove_all(dir);
-    vornak::MainSceneOptions options;
-    options.saveDir = dir;
-    options.dataDir = VORNAK_SOURCE_DATA_DIR;
-    options.seed = 1;
-    options.virtualClockStart = *vornak::engine::DateTime::Parse("2026-01-01 12:00:00");
-    options.echoLogToStderr = false;
-    options.memoryStore = memoryStore;
-    scene = std::make_unique<vornak::MainScene>(options);
+    dir = vornak::bench::FreshSaveFolder(memoryStore ? "battle-bench-memory" : "battle-bench-file");
+    scene = std::make_unique<vornak::MainScene>(vornak::bench::SceneOptions(dir, memoryStore));
     monsters = std::make_unique<vornak::Monsters>(scene->random, vornak::Monsters::MonstersList{kMonster});
     fight = std::make_unique<FightController>(scene->statsController, scene->experienceController, *monsters,
                                               scene->random, scene->analytics, scene->localisation, scene->gameManager,

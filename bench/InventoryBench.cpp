@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "SceneBenchSupport.h"
 #include "app/MainScene.h"
 #include "items/InventoryText.h"
 #include "items/ItemCatalogue.h"
@@ -23,15 +24,8 @@ using vornak::Items;
 
 struct Fixture {
   Fixture() {
-    dir = std::filesystem::temp_directory_path() / ("vornak-inventory-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    vornak::MainSceneOptions options;
-    options.saveDir = dir;
-    options.dataDir = VORNAK_SOURCE_DATA_DIR;
-    options.seed = 1;
-    options.virtualClockStart = *vornak::engine::DateTime::Parse("2026-01-01 12:00:00");
-    options.memoryStore = true;
-    options.echoLogToStderr = false;
+    dir = vornak::bench::FreshSaveFolder("inventory-bench");
+    const vornak::MainSceneOptions options = vornak::bench::SceneOptions(dir, true);
     scene = std::make_unique<vornak::MainScene>(options);
     Items::ItemList catalogue = vornak::ItemCatalogue::Load(options.dataDir / "items.json");
     items =

@@ -8,8 +8,8 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
 
+#include "SceneBenchSupport.h"
 #include "app/MainScene.h"
 #include "state/EncryptorDecryptor.h"
 
@@ -19,15 +19,8 @@ using vornak::EncryptorDecryptor;
 
 struct Fixture {
   Fixture() {
-    dir = std::filesystem::temp_directory_path() / ("vornak-bench-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    vornak::MainSceneOptions options;
-    options.saveDir = dir;
-    options.dataDir = VORNAK_SOURCE_DATA_DIR;
-    options.seed = 1;
-    options.virtualClockStart = *vornak::engine::DateTime::Parse("2026-01-01 12:00:00");
-    options.echoLogToStderr = false;
-    scene = std::make_unique<vornak::MainScene>(options);
+    dir = vornak::bench::FreshSaveFolder("preference-bench");
+    scene = std::make_unique<vornak::MainScene>(vornak::bench::SceneOptions(dir, false));
     scene->statsController.SetLevel(42);
     scene->statsController.SetEnergy(250);
     scene->Load();
@@ -36,8 +29,8 @@ struct Fixture {
       throw std::runtime_error("cannot open the store");
     }
     sqlite3_busy_timeout(db, 1000);
-    sqlite3_prepare_v3(db, "SELECT value FROM prefs WHERE name = ?1 AND kind = 0", -1, SQLITE_PREPARE_PERSISTENT,
-                       &read, nullptr);
+    sqlite3_prepare_v3(db, "SELECT value FROM prefs WHERE name = ?1 AND kind = 0", -1, SQLITE_PREPARE_PERSISTENT, &read,
+                       nullptr);
     sqlite3_prepare_v3(db,
                        "INSERT INTO prefs(name, kind, value) VALUES(?1, 0, ?2) "
                        "ON CONFLICT(name) DO UPDATE SET kind = excluded.kind, value = excluded.value",
