@@ -101,23 +101,18 @@ void Report(benchmark::State& state, Fixture& f, long bindsBefore) {
       benchmark::Counter(static_cast<double>(f.list->binds - bindsBefore), benchmark::Counter::kAvgIterations);
 }
 
-void BM_ScrollStepFrame(benchmark::State& state) {
+// One finger held down, moving `along` units a step.
+void RunScrollSteps(benchmark::State& state, float along) {
   Fixture f(static_cast<int>(state.range(0)));
   f.area->OnPointerDown({0, 0});
   const long before = f.list->binds;
-  for (auto _ : state) f.Step(37.0f);
+  for (auto _ : state) f.Step(along);
   f.area->OnPointerUp();
   Report(state, f, before);
 }
 
-void BM_ScrollStepRow(benchmark::State& state) {
-  Fixture f(static_cast<int>(state.range(0)));
-  f.area->OnPointerDown({0, 0});
-  const long before = f.list->binds;
-  for (auto _ : state) f.Step(200.0f);
-  f.area->OnPointerUp();
-  Report(state, f, before);
-}
+void BM_ScrollStepFrame(benchmark::State& state) { RunScrollSteps(state, 37.0f); }
+void BM_ScrollStepRow(benchmark::State& state) { RunScrollSteps(state, 200.0f); }
 
 void BM_Rebuild(benchmark::State& state) {
   Fixture f(static_cast<int>(state.range(0)));
