@@ -9,17 +9,13 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev nlohmann-json3-dev libssl-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The window front end (src/platform/sdl), part of every build.
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
 )
-
-# The window front end (src/platform/sdl).
-WINDOW_PACKAGES=(libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core)
-
-# The window is part of every build.
-with_window=1
 
 for arg in "$@"; do
   case "$arg" in
-    --with-window) with_window=1 ;; # still accepted; the window is always included
+    --with-window) ;; # still accepted; the window is always included
     -h | --help)
       sed -n '2,4s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
       exit 0
@@ -30,9 +26,6 @@ for arg in "$@"; do
       ;;
   esac
 done
-if ((with_window)); then
-  PACKAGES+=("${WINDOW_PACKAGES[@]}")
-fi
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
   echo "install-deps: this needs a Debian or Ubuntu system (dpkg-query and apt-get)." >&2
