@@ -181,9 +181,9 @@ class Simulation {
         page_ = Page::Monsters;
         break;
       case Page::Monsters: {
-        if (player_.energy < 4) break;
+        if (player_.energy < FightController::FightEnergyCost) break;
         if (player_.hp >= Threshold()) {
-          player_.energy -= 4;
+          player_.energy -= FightController::FightEnergyCost;
           Fight();
           page_ = Page::Fight;
         } else {
