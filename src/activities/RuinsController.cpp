@@ -32,7 +32,7 @@ RuinsController::RuinsController(Services services, engine::Element& page, engin
 }
 
 void RuinsController::UpgradeDroppedItem(Items::Item& item) {
-  item.price = FightController::RoundToLong(static_cast<float>(item.price) * 1.1f);
+  item.price = engine::RoundToLong(static_cast<float>(item.price) * 1.1f);
   ++item.level;
   item.attack = Items::UpgradedStat(item.attack);
   item.deff = Items::UpgradedStat(item.deff);

@@ -8,6 +8,7 @@
 #include "combat/FightController.h"
 #include "combat/Monsters.h"
 #include "engine/Random.h"
+#include "engine/Rounding.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
@@ -112,7 +113,7 @@ int64_t TaskController::Reward(int32_t level, int64_t nextLevelExperience) {
   if (level > FlatRewardAbove) return FlatReward;
   const int64_t share = level < 1000 ? nextLevelExperience / 5 : nextLevelExperience / 10;
   // Single precision keeps about seven digits: a large need pays a slightly rounded amount.
-  return FightController::RoundToLong(static_cast<float>(share));
+  return engine::RoundToLong(static_cast<float>(share));
 }
 
 void TaskController::CheckTask() {

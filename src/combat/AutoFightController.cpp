@@ -4,6 +4,7 @@
 
 #include "activities/ShamanController.h"
 #include "combat/FightController.h"
+#include "engine/Rounding.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/ParticleEmitter.h"
@@ -71,7 +72,7 @@ void AutoFightController::Battle() {
     int64_t maxHp = statsController_.GetMaxHp();
     int64_t product = maxHp * statsController_.GetAutoHealValue();
     float share = static_cast<float>(product) / 100.0f;
-    int64_t threshold = FightController::RoundToLong(share);
+    int64_t threshold = engine::RoundToLong(share);
     // Past 2^24 the float can round above the maximum itself; at 100 % a full player would then
     // heal forever and never fight again.
     threshold = std::min(threshold, maxHp);

@@ -42,11 +42,11 @@ int32_t Share(int32_t part, int32_t whole, int32_t limit) {
 // plus a fixed part of the attack, or only that part when defence is too close to the attack.
 int64_t BaseDamage(int32_t attack, int32_t defence, bool aboveDefence, float fixedPart) {
   const float attackF = static_cast<float>(attack);
-  if (!aboveDefence) return FightController::RoundToLong(attackF * fixedPart);
+  if (!aboveDefence) return engine::RoundToLong(attackF * fixedPart);
   const float gap = static_cast<float>(int64_t{attack} - int64_t{defence});
   const float part = attackF * fixedPart;
   const float sum = gap + part;
-  return FightController::RoundToLong(sum);
+  return engine::RoundToLong(sum);
 }
 
 }  // namespace
@@ -65,15 +65,6 @@ FightController::FightController(StatsController& statsController, ExperienceCon
       menuController_(menuController),
       elements_(elements) {}
 
-int64_t FightController::RoundToLong(float value) {
-  // 2^63 is exactly representable in a float; anything from there on does not fit a long.
-  constexpr float kLimit = 9223372036854775808.0f;
-  if (std::isnan(value)) return 0;
-  if (value >= kLimit) return std::numeric_limits<int64_t>::max();
-  if (value < -kLimit) return std::numeric_limits<int64_t>::min();
-  return static_cast<int64_t>(engine::RoundHalfEven(static_cast<double>(value)));
-}
-
 int32_t FightController::GetBuffValue(int32_t attackerLevel, int32_t victimLevel, int32_t maxLevelDifference) {
   const float factor = LevelFactor(attackerLevel, victimLevel, maxLevelDifference);
   const float percentage = factor * 100.0f;
@@ -84,7 +75,7 @@ int64_t FightController::BalanceDamage(int64_t damage, int32_t attackerLevel, in
                                        int32_t maxLevelDifference) {
   const float factor = LevelFactor(attackerLevel, victimLevel, maxLevelDifference);
   const float scaled = factor * static_cast<float>(damage);
-  return RoundToLong(scaled);
+  return engine::RoundToLong(scaled);
 }
 
 FightController::BattleNumbers FightController::ComputeNumbers(int32_t attack, int32_t defence, int32_t level,
@@ -105,23 +96,23 @@ FightController::BattleNumbers FightController::ComputeNumbers(int32_t attack, i
 
   const float playerDamageF = static_cast<float>(numbers.playerDamage);
   const float monsterDamageF = static_cast<float>(numbers.monsterDamage);
-  numbers.playerLow = RoundToLong(playerDamageF * 0.8f);
-  numbers.playerHigh = RoundToLong(playerDamageF * 1.25f);
-  numbers.monsterLow = RoundToLong(monsterDamageF * 0.75f);
-  numbers.monsterHigh = RoundToLong(monsterDamageF * 1.2f);
+  numbers.playerLow = engine::RoundToLong(playerDamageF * 0.8f);
+  numbers.playerHigh = engine::RoundToLong(playerDamageF * 1.25f);
+  numbers.monsterLow = engine::RoundToLong(monsterDamageF * 0.75f);
+  numbers.monsterHigh = engine::RoundToLong(monsterDamageF * 1.2f);
   return numbers;
 }
 
 FightController::Rewards FightController::ComputeRewards(const Monsters::Monster& monster, int64_t gold,
                                                          int64_t nextLevelExperience) {
   Rewards rewards;
-  const int64_t expStep = RoundToLong(static_cast<float>(monster.exp) * 1.5f);
-  rewards.winExp = RoundToLong(static_cast<float>(expStep) * 1.25f);
-  rewards.winGold = RoundToLong(static_cast<float>(monster.gold) * 1.5f);
-  const int64_t goldStep = RoundToLong(static_cast<float>(gold) * 0.1f);
-  rewards.loseGold = RoundToLong(static_cast<float>(goldStep) * 0.5f);
-  const int64_t lossStep = RoundToLong(static_cast<float>(nextLevelExperience) * 0.3f);
-  rewards.loseExp = RoundToLong(static_cast<float>(lossStep) * 0.5f);
+  const int64_t expStep = engine::RoundToLong(static_cast<float>(monster.exp) * 1.5f);
+  rewards.winExp = engine::RoundToLong(static_cast<float>(expStep) * 1.25f);
+  rewards.winGold = engine::RoundToLong(static_cast<float>(monster.gold) * 1.5f);
+  const int64_t goldStep = engine::RoundToLong(static_cast<float>(gold) * 0.1f);
+  rewards.loseGold = engine::RoundToLong(static_cast<float>(goldStep) * 0.5f);
+  const int64_t lossStep = engine::RoundToLong(static_cast<float>(nextLevelExperience) * 0.3f);
+  rewards.loseExp = engine::RoundToLong(static_cast<float>(lossStep) * 0.5f);
   return rewards;
 }
 

@@ -8,6 +8,7 @@
 
 #include "combat/Monsters.h"
 #include "engine/Random.h"
+#include "engine/Rounding.h"
 #include "engine/widgets/Geometry.h"
 
 namespace vornak {
@@ -113,8 +114,6 @@ class FightController {
                               engine::Random& random) {
     return Strike(numbers, playerHp, monsterHp, random, [](int32_t, bool, int64_t) {});
   }
-  // A drawn real number rounded as every amount of the battle is: halves to even.
-  static int64_t RoundToLong(float value);
 
  private:
   StatsController& statsController_;
@@ -143,11 +142,11 @@ FightController::StrikeOutcome FightController::Strike(const BattleNumbers& numb
   bool byPlayer = true;
   while (outcome.playerHp > 0 && outcome.monsterHp > 0 && outcome.strikes < maxTurns) {
     if (byPlayer) {
-      const int64_t amount = RoundToLong(random.Range(playerLow, playerHigh));
+      const int64_t amount = engine::RoundToLong(random.Range(playerLow, playerHigh));
       outcome.monsterHp -= amount;
       onStrike(outcome.strikes, true, amount);
     } else {
-      const int64_t amount = RoundToLong(random.Range(monsterLow, monsterHigh));
+      const int64_t amount = engine::RoundToLong(random.Range(monsterLow, monsterHigh));
       outcome.playerHp -= amount;
       outcome.damageTaken += amount;
       onStrike(outcome.strikes, false, amount);

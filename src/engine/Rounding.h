@@ -22,6 +22,16 @@ inline float RoundHalfEvenFloat(float p) {
   return std::floor(sum);
 }
 
+// A single-precision amount to a long, halves to even; out of range it saturates, NaN gives 0.
+inline int64_t RoundToLong(float value) {
+  // 2^63 is exactly representable in a float; anything from there on does not fit a long.
+  constexpr float kLimit = 9223372036854775808.0f;
+  if (std::isnan(value)) return 0;
+  if (value >= kLimit) return std::numeric_limits<int64_t>::max();
+  if (value < -kLimit) return std::numeric_limits<int64_t>::min();
+  return static_cast<int64_t>(RoundHalfEven(static_cast<double>(value)));
+}
+
 // Saturating conversions for results that must fit the game's integer types.
 inline int32_t SaturateToInt32(int64_t value) {
   if (value > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();

@@ -134,7 +134,7 @@ void GameManager::CheckDayRewards() {
   statsController_.WriteText(LastDayStreakKey, std::to_string(streak));
   int32_t level = statsController_.GetLevel();
   int64_t next = experienceController_.GetNextLevelExperience();
-  auto experience = static_cast<int64_t>(engine::RoundHalfEven(static_cast<float>(next / 2)));
+  const int64_t experience = engine::RoundToLong(static_cast<float>(next / 2));
   int64_t gold = int64_t{level} * 100000;
   experienceController_.GiveExperiencePoints(experience);
   statsController_.AddGold(gold);

@@ -42,8 +42,6 @@ std::shared_ptr<Items::Item> Checked(std::shared_ptr<Items::Item> item) {
   return item;
 }
 
-int64_t RoundToLong(float value) { return static_cast<int64_t>(engine::RoundHalfEven(static_cast<double>(value))); }
-
 // "2026-03-10 12:00:00" -> "20260310-120000", for the names of files set aside.
 std::string CompactStamp(const engine::DateTime& time) {
   std::string stamp;
@@ -369,13 +367,13 @@ int64_t Items::SalePrice(const Item& item) { return item.price / 4; }
 std::optional<Items::Upgrade> Items::NextUpgrade(const Item& item) {
   if (item.level >= maxUpgrade) return std::nullopt;
   Upgrade next;
-  const int64_t step = RoundToLong(static_cast<float>(item.price) * 0.1f);
+  const int64_t step = engine::RoundToLong(static_cast<float>(item.price) * 0.1f);
   next.price = engine::SaturatingAdd(item.price, step);
   next.level = item.level + 1;
   next.attack = UpgradedStat(item.attack);
   next.deff = UpgradedStat(item.deff);
   // The cost is held in an int before it is widened, so it stops at the int's top.
-  next.cost = engine::SaturateToInt32(RoundToLong(static_cast<float>(step) * 0.6f));
+  next.cost = engine::SaturateToInt32(engine::RoundToLong(static_cast<float>(step) * 0.6f));
   return next;
 }
 

@@ -168,7 +168,7 @@ int64_t StatsController::MaxHpForLevel(int32_t level) {
   float b = a * m;
   float c = b * m;
   float d = c * (f * levelF);
-  return static_cast<int64_t>(engine::RoundHalfEven(static_cast<double>(d)));
+  return engine::RoundToLong(d);
 }
 
 int64_t StatsController::GetMaxHp() { return MaxHpForLevel(GetLevel()); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "combat/FightController.h"
+#include "engine/Rounding.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "support/TestScene.h"
@@ -34,9 +35,9 @@ TEST(FightFormulaTest, LevelFactorAsPercentageAndOnDamage) {
         << c.attacker << " vs " << c.victim;
   }
   // Every amount rounds halves to the even neighbour.
-  EXPECT_EQ(FightController::RoundToLong(2.5f), 2);
-  EXPECT_EQ(FightController::RoundToLong(3.5f), 4);
-  EXPECT_EQ(FightController::RoundToLong(-2.5f), -2);
+  EXPECT_EQ(engine::RoundToLong(2.5f), 2);
+  EXPECT_EQ(engine::RoundToLong(3.5f), 4);
+  EXPECT_EQ(engine::RoundToLong(-2.5f), -2);
 }
 
 TEST(FightFormulaTest, WorkedExampleNumbers) {

@@ -201,7 +201,7 @@ class Simulation {
   // maximum health, and a player held below it would never fight again.
   int64_t Threshold() const {
     const int64_t product = player_.MaxHp() * options_.healPercent;
-    return std::min(FightController::RoundToLong(static_cast<float>(product) / 100.0f), player_.MaxHp());
+    return std::min(engine::RoundToLong(static_cast<float>(product) / 100.0f), player_.MaxHp());
   }
 
   bool Heal() {
