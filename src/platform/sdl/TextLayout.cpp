@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Utf.h"
+
 namespace vornak::sdl {
 
 namespace {
-
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-int CodePoints(std::string_view text) {
-  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return !IsContinuation(c); }));
-}
 
 struct Token {
   enum Kind { Word, Space, Sprite, Break } kind = Word;
@@ -63,7 +59,7 @@ std::vector<Token> Tokenise(const std::vector<engine::TextRun>& runs, const Text
       while (end < text.size() && text[end] != '\n' && (text[end] == ' ' || text[end] == '\t') == space) ++end;
       std::string piece(text.substr(i, end - i));
       if (space) std::replace(piece.begin(), piece.end(), '\t', ' ');
-      const int chars = CodePoints(piece);
+      const int chars = static_cast<int>(engine::CountCodePoints(piece));
       const int width = measurer.Width(style, piece);
       tokens.push_back({space ? Token::Space : Token::Word, std::move(piece), style, -1, nextChar, chars, width});
       nextChar += chars;
@@ -85,7 +81,7 @@ std::vector<Token> SplitWord(const Token& word, int room, int lineWidth, TextMea
     int fitted = 0;
     while (next < rest.size()) {
       size_t after = next + 1;
-      while (after < rest.size() && IsContinuation(rest[after])) ++after;
+      while (after < rest.size() && engine::IsUtf8Continuation(rest[after])) ++after;
       const int width = measurer.Width(word.style, rest.substr(0, after));
       if (width > room && count > 0) break;
       cut = after;
@@ -180,7 +176,7 @@ std::string_view TextLayout::Prefix(std::string_view utf8, int count) {
   size_t i = 0;
   int seen = 0;
   while (i < utf8.size()) {
-    if (!IsContinuation(utf8[i])) {
+    if (!engine::IsUtf8Continuation(utf8[i])) {
       if (seen == count) break;
       ++seen;
     }
