@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
           {game, "--headless", "--save-dir", save.Path().string(), "--script", script.string()}, {});
       if (prepare.Wait() != 0) throw std::runtime_error("the console could not prepare the save");
     }
-    vornak::bench::Child child({game, "--save-dir", save.Path().string()}, {});
+    vornak::bench::Child child(
+        {game, "--save-dir", save.Path().string(), "--cloud-dir", (save.Path() / "cloud").string()}, {});
     const pid_t pid = child.Pid();
     std::this_thread::sleep_for(std::chrono::duration<double>(settle));
     const double startCpu = CpuSeconds(pid);

@@ -1,5 +1,6 @@
 // What the benchmarks of the headless game share: a save folder of their own and the options of a
-// main scene on it, with the tree's data, a fixed seed and clock, and the debug log kept quiet.
+// main scene on it (game-services profiles included), with the tree's data, a fixed seed and
+// clock, and the debug log kept quiet.
 #pragma once
 
 #include <unistd.h>
@@ -23,6 +24,8 @@ inline std::filesystem::path FreshSaveFolder(const std::string& name) {
 inline MainSceneOptions SceneOptions(const std::filesystem::path& saveDir, bool memoryStore) {
   MainSceneOptions options;
   options.saveDir = saveDir;
+  // Game-services profiles beside the save, never the player's own.
+  options.cloudDir = saveDir / "cloud";
   options.dataDir = VORNAK_SOURCE_DATA_DIR;
   options.seed = 1;
   options.virtualClockStart = *engine::DateTime::Parse("2026-01-01 12:00:00");

@@ -71,11 +71,15 @@ int main(int argc, char** argv) {
       empty.Add(TimeToFirstFrame({emptyProgram}, {}));
       {
         vornak::bench::TemporaryFolder save;
-        loading.Add(TimeToFirstFrame({game, "--save-dir", save.Path().string()}, {"VORNAK_EXIT_AFTER_FIRST_FRAME=1"}));
+        loading.Add(TimeToFirstFrame(
+            {game, "--save-dir", save.Path().string(), "--cloud-dir", (save.Path() / "cloud").string()},
+            {"VORNAK_EXIT_AFTER_FIRST_FRAME=1"}));
       }
       {
         vornak::bench::TemporaryFolder save;
-        main.Add(TimeToFirstFrame({game, "--save-dir", save.Path().string()}, {"VORNAK_EXIT_AFTER_FIRST_FRAME=main"}));
+        main.Add(TimeToFirstFrame(
+            {game, "--save-dir", save.Path().string(), "--cloud-dir", (save.Path() / "cloud").string()},
+            {"VORNAK_EXIT_AFTER_FIRST_FRAME=main"}));
       }
     }
     const double e = Median(empty.seconds);
