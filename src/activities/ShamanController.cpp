@@ -27,17 +27,23 @@ ShamanController::ShamanController(StatsController& statsController, MenuControl
   page.onEnable.push_back([this] { RefreshButtons(); });
 }
 
+ShamanController::Costs ShamanController::CostsFor(int64_t hp, int64_t maxHp) {
+  Costs costs;
+  costs.gold = std::min<int64_t>(maxHp - hp, 100000) / 2;
+  float share = 1.0f - static_cast<float>(hp) / static_cast<float>(maxHp);
+  float percent = share * 100.0f;
+  // A level with no health at all (only a hand-edited save) must not turn into a wild price.
+  costs.energy = (std::isfinite(percent) && std::abs(percent) < 2e9f ? static_cast<int32_t>(percent) : 0) / 2;
+  return costs;
+}
+
 void ShamanController::RefreshCost() {
   int64_t hp = statsController_.GetHp();
   int64_t maxHp = statsController_.GetMaxHp();
   diff = maxHp - hp;
-  goldCost = std::min<int64_t>(maxHp - hp, 100000);
-  float share = 1.0f - static_cast<float>(hp) / static_cast<float>(maxHp);
-  float percent = share * 100.0f;
-  // A level with no health at all (only a hand-edited save) must not turn into a wild price.
-  energyCost = std::isfinite(percent) && std::abs(percent) < 2e9f ? static_cast<int32_t>(percent) : 0;
-  energyCost = energyCost / 2;
-  goldCost = goldCost / 2;
+  const Costs costs = CostsFor(hp, maxHp);
+  goldCost = costs.gold;
+  energyCost = costs.energy;
 }
 
 void ShamanController::RefreshButtons() {

@@ -24,6 +24,14 @@ class ShamanController : public engine::Component {
                    Analytics& analytics, Localisation& localisation, engine::Element& page, engine::Label& goldText,
                    engine::Label& energyText);
 
+  // The prices of healing from `hp` to `maxHp`: half the missing health (at most 100000) in gold,
+  // half the missing percentage in energy.
+  struct Costs {
+    int64_t gold = 0;
+    int32_t energy = 0;
+  };
+  static Costs CostsFor(int64_t hp, int64_t maxHp);
+
   void RefreshButtons();
   int64_t GetGoldCost();
   int32_t GetEnergyCost();

@@ -63,20 +63,22 @@ void AutoFightController::StopFight() {
   if (elements_.particleSystem) elements_.particleSystem->SetEmitting(false);
 }
 
+int64_t AutoFightController::HealThreshold(int64_t maxHp, int32_t percent) {
+  int64_t product = maxHp * percent;
+  float share = static_cast<float>(product) / 100.0f;
+  int64_t threshold = engine::RoundToLong(share);
+  // Past 2^24 the float can round above the maximum itself; at 100 % a full player would then
+  // heal forever and never fight again.
+  return std::min(threshold, maxHp);
+}
+
 void AutoFightController::Battle() {
   if (currentMenu == "fight") {
     menuController_.GoToMenu("monsters", true, true);
     currentMenu = "monsters";
   } else if (currentMenu == "monsters") {
     if (statsController_.GetEnergy() < FightController::FightEnergyCost) return;
-    int64_t maxHp = statsController_.GetMaxHp();
-    int64_t product = maxHp * statsController_.GetAutoHealValue();
-    float share = static_cast<float>(product) / 100.0f;
-    int64_t threshold = engine::RoundToLong(share);
-    // Past 2^24 the float can round above the maximum itself; at 100 % a full player would then
-    // heal forever and never fight again.
-    threshold = std::min(threshold, maxHp);
-    if (statsController_.GetHp() >= threshold) {
+    if (statsController_.GetHp() >= HealThreshold(statsController_.GetMaxHp(), statsController_.GetAutoHealValue())) {
       currentMenu = "fight";
       fightController_.EnterBattle(monsterId, true);
     } else {

@@ -36,6 +36,9 @@ class AutoFightController {
 
   static constexpr double StepSeconds = 0.5;
 
+  // The health below which a step goes to the shaman: `percent` of the maximum, never above it.
+  static int64_t HealThreshold(int64_t maxHp, int32_t percent);
+
   AutoFightController(engine::Scheduler& scheduler, MenuController& menuController, FightController& fightController,
                       StatsController& statsController, ShamanController& shamanController, Monsters& monsters,
                       Analytics& analytics, Localisation& localisation, Elements elements);

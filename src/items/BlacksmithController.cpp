@@ -77,7 +77,7 @@ void BlacksmithController::Upgrade(Place place, const Offer& offer) {
   services_.gameManager.RefreshStats();
 
   Items::Item& item = *offer.inventoryItem;
-  if (r >= chance && item.level >= safeLevel) {
+  if (StepFails(r, item.level)) {
     services_.analytics.LogEvent("upgrade_item", {{Analytics::ParameterItemId, item.id},
                                                   {Analytics::ParameterLevel, int64_t{next.level}},
                                                   {Analytics::ParameterSuccess, std::string("fail")}});

@@ -27,6 +27,8 @@ class BlacksmithController : public engine::Component {
   // Out of 1000 draws, those below this succeed; items below safeLevel never fail.
   static constexpr int32_t chance = 970;
   static constexpr int32_t safeLevel = 10;
+  // Whether a step on an item of `level` fails, for a draw in 0…999.
+  static bool StepFails(int32_t draw, int32_t level) { return draw >= chance && level >= safeLevel; }
   // The success figure the offer shows, kept apart from the real rate on purpose.
   static constexpr int32_t shownChance = 95;
 

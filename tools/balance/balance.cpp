@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "activities/ShamanController.h"
+#include "combat/AutoFightController.h"
 #include "combat/FightController.h"
 #include "combat/Monsters.h"
 #include "engine/DebugLog.h"
@@ -197,18 +199,11 @@ class Simulation {
     }
   }
 
-  // Capped at the maximum: in single precision a threshold of 100 % can round above a large
-  // maximum health, and a player held below it would never fight again.
-  int64_t Threshold() const {
-    const int64_t product = player_.MaxHp() * options_.healPercent;
-    return std::min(engine::RoundToLong(static_cast<float>(product) / 100.0f), player_.MaxHp());
-  }
+  int64_t Threshold() const { return AutoFightController::HealThreshold(player_.MaxHp(), options_.healPercent); }
 
   bool Heal() {
     const int64_t max = player_.MaxHp();
-    const int64_t goldCost = std::min<int64_t>(max - player_.hp, 100000) / 2;
-    const float share = static_cast<float>(player_.hp) / static_cast<float>(max);
-    const int32_t energyCost = static_cast<int32_t>((1.0f - share) * 100.0f) / 2;
+    const auto [goldCost, energyCost] = ShamanController::CostsFor(player_.hp, max);
     if (player_.gold >= goldCost) {
       player_.gold -= goldCost;
       totals_.healGold += static_cast<double>(goldCost);
@@ -305,7 +300,7 @@ class Simulation {
 
   // The blacksmith, step by step while the gold lasts, keeping back one full heal.
   void Upgrade() {
-    const int64_t reserve = std::min<int64_t>(player_.MaxHp(), 100000) / 2;
+    const int64_t reserve = ShamanController::CostsFor(0, player_.MaxHp()).gold;
     while (true) {
       std::optional<Items::Item>* cheapest = nullptr;
       std::optional<Items::Upgrade> cheapestStep;
@@ -329,7 +324,7 @@ class Simulation {
       const int32_t r = random_.Range(0, 1000);
       player_.gold -= cheapestStep->cost;
       totals_.smithGold += static_cast<double>(cheapestStep->cost);
-      if (r >= BlacksmithController::chance && item.level >= BlacksmithController::safeLevel) {
+      if (BlacksmithController::StepFails(r, item.level)) {
         ++totals_.failures;
         if (random_.Range(0.0f, 1.0f) >= static_cast<float>(options_.miniGameShare)) {
           ++totals_.itemsLost;
