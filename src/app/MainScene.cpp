@@ -1,10 +1,10 @@
 #include "app/MainScene.h"
 
 #include <cmath>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/DataError.h"
+#include "engine/JsonFile.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/SqlitePreferenceStore.h"
 #include "engine/widgets/Image.h"
@@ -38,17 +38,6 @@ void Progress(const MainSceneOptions& options, float share) {
   if (options.onLoadProgress) options.onLoadProgress(share);
 }
 
-// A data file read as JSON; what cannot be read or parsed stops the game with the file named.
-nlohmann::json ReadDataJson(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw engine::DataError(file.string() + ": cannot be read");
-  try {
-    return nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& error) {
-    throw engine::DataError(file.string() + ": " + error.what());
-  }
-}
-
 // A link of links.json that is not a web page: a document shipped in the data folder, named by its
 // path there ("legal/terms.html"); empty when it is anything else.
 std::filesystem::path ShippedDocument(const std::filesystem::path& dataDir, const std::string& link) {
@@ -65,7 +54,7 @@ std::filesystem::path ShippedDocument(const std::filesystem::path& dataDir, cons
 // The outside links live in data/links.json: {"target": "https://..." or "path/in/data", ...}.
 // A document of the data folder is handed on as its absolute path.
 MenuController::Links LoadLinks(const std::filesystem::path& file) {
-  nlohmann::json json = ReadDataJson(file);
+  nlohmann::json json = engine::ReadJsonFile(file);
   if (!json.is_object()) throw engine::DataError(file.string() + ": expected an object of links");
   MenuController::Links links;
   for (const auto& [target, url] : json.items()) {
@@ -91,7 +80,7 @@ MenuController::Links LoadLinks(const std::filesystem::path& file) {
 // The background music in play order: data/music/playlist.json, {"clips": ["file.ogg", ...]}.
 std::vector<std::string> LoadPlaylist(const std::filesystem::path& folder) {
   std::filesystem::path file = folder / "playlist.json";
-  nlohmann::json json = ReadDataJson(file);
+  nlohmann::json json = engine::ReadJsonFile(file);
   if (!json.is_object() || !json.contains("clips") || !json["clips"].is_array()) {
     throw engine::DataError(file.string() + ": expected {\"clips\": [...]}");
   }

@@ -1,13 +1,13 @@
 #include "combat/Monsters.h"
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <unordered_set>
 
 #include "engine/DataError.h"
+#include "engine/JsonFile.h"
 #include "engine/Random.h"
 #include "engine/Rounding.h"
 #include "progression/ExperienceController.h"
@@ -53,14 +53,7 @@ Monsters::Monsters(engine::Random& random, MonstersList list) : random_(random),
 
 Monsters::MonstersList Monsters::LoadCatalogue(const std::filesystem::path& file) {
   const std::string fileName = file.string();
-  std::ifstream in(file);
-  if (!in) throw engine::DataError(fileName + ": cannot be read");
-  nlohmann::json json;
-  try {
-    json = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& error) {
-    throw engine::DataError(fileName + ": " + error.what());
-  }
+  nlohmann::json json = engine::ReadJsonFile(file);
   if (!json.is_object() || !json.contains("monsters") || !json["monsters"].is_array()) {
     throw engine::DataError(fileName + ": expected an object with a \"monsters\" list");
   }

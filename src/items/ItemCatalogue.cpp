@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <memory>
@@ -12,6 +11,7 @@
 #include <set>
 
 #include "engine/DataError.h"
+#include "engine/JsonFile.h"
 
 namespace vornak {
 
@@ -106,14 +106,7 @@ std::string ItemCatalogue::SpritePath(std::string_view sprite) {
 
 Items::ItemList ItemCatalogue::Load(const std::filesystem::path& file) {
   const std::string where = file.string();
-  std::ifstream in(file);
-  if (!in) throw engine::DataError(where + ": cannot be read");
-  Json document;
-  try {
-    document = Json::parse(in);
-  } catch (const Json::exception& error) {
-    throw engine::DataError(where + ": " + error.what());
-  }
+  const Json document = engine::ReadJsonFile(file);
   auto entries = document.is_object() ? document.find("items") : document.end();
   if (entries == document.end() || !entries->is_array())
     throw engine::DataError(where + ": expected {\"items\": [...]}");

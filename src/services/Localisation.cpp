@@ -3,13 +3,12 @@
 #include <fmt/args.h>
 #include <fmt/format.h>
 
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/DataError.h"
 #include "engine/DebugLog.h"
+#include "engine/JsonFile.h"
 #include "engine/PreferenceStore.h"
 #include "state/EncryptorDecryptor.h"
 #include "state/FormatError.h"
@@ -20,22 +19,9 @@ namespace {
 
 using PhraseTable = std::map<std::string, std::string>;
 
-std::string ReadWholeFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw engine::DataError(file.string() + ": cannot be opened");
-  std::string content{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw engine::DataError(file.string() + ": cannot be read");
-  return content;
-}
-
 PhraseTable ParseTable(const std::filesystem::path& file, const std::string& language) {
   const std::string where = file.string();
-  nlohmann::json json;
-  try {
-    json = nlohmann::json::parse(ReadWholeFile(file));
-  } catch (const nlohmann::json::parse_error& error) {
-    throw engine::DataError(where + ": not valid JSON: " + error.what());
-  }
+  const nlohmann::json json = engine::ReadJsonFile(file);
   if (!json.is_object()) throw engine::DataError(where + ": the phrase table must be a JSON object");
 
   const auto languageEntry = json.find("language");
@@ -111,8 +97,7 @@ std::string Localisation::FormatOrKeep(std::string_view text, const std::vector<
   } catch (const fmt::format_error& error) {
     // A translation that does not match its arguments shows its raw text; the player still gets
     // a message and the log tells us which phrase to fix.
-    log_.LogError(
-        fmt::format("localisation: {} does not fit its {} argument(s): {}", what, args.size(), error.what()));
+    log_.LogError(fmt::format("localisation: {} does not fit its {} argument(s): {}", what, args.size(), error.what()));
     return std::string(text);
   }
 }
@@ -126,8 +111,7 @@ std::string Localisation::GetCurrentLanguage() const {
   } catch (const FormatError& error) {
     if (stored != reportedBadEntry_) {
       reportedBadEntry_ = stored;
-      log_.LogError(std::string("localisation: the stored language cannot be read, using English: ") +
-                    error.what());
+      log_.LogError(std::string("localisation: the stored language cannot be read, using English: ") + error.what());
     }
     return DefaultLanguage;
   }

@@ -213,7 +213,7 @@ TEST_F(MonsterCatalogueFileTest, BrokenEntriesAreNamedInTheError) {
     EXPECT_NE(message.find(c.expected), std::string::npos) << c.what << ": " << message;
   }
   EXPECT_NE(LoadError(WriteText("{\"monsters\": [")).find("monsters.json"), std::string::npos);
-  EXPECT_NE(LoadError(dir.path() / "absent.json").find("absent.json: cannot be read"), std::string::npos);
+  EXPECT_NE(LoadError(dir.path() / "absent.json").find("absent.json: cannot be opened"), std::string::npos);
 }
 
 // What the game ships: it loads, and a brand-new player can fight its first monsters.

@@ -1,13 +1,13 @@
 #include "engine/widgets/LayoutLoader.h"
 
 #include <cstdint>
-#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string_view>
 
 #include "engine/DataError.h"
+#include "engine/JsonFile.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Dropdown.h"
 #include "engine/widgets/Image.h"
@@ -336,20 +336,7 @@ std::unique_ptr<Element> Build(const json& node, const std::string& source, cons
 
 }  // namespace
 
-LayoutLoader LayoutLoader::FromFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DataError(path + ": cannot be opened");
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw DataError(path + ": cannot be read");
-  json layout;
-  try {
-    layout = json::parse(text.str());
-  } catch (const json::parse_error& error) {
-    throw DataError(path + ": not valid JSON: " + error.what());
-  }
-  return FromJson(layout, path);
-}
+LayoutLoader LayoutLoader::FromFile(const std::string& path) { return FromJson(ReadJsonFile(path), path); }
 
 LayoutLoader LayoutLoader::FromJson(const json& layout, const std::string& sourceName) {
   if (!layout.is_object()) throw DataError(sourceName + ": a layout must be a JSON object");
