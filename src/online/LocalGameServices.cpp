@@ -6,6 +6,7 @@
 
 #include "engine/Base64.h"
 #include "engine/DataFolder.h"
+#include "engine/Hex.h"
 #include "engine/DebugLog.h"
 #include "engine/Routine.h"
 #include "engine/Scheduler.h"
@@ -23,15 +24,7 @@ constexpr const char* kLeaderboardsFile = "leaderboards.json";
 
 // A profile's folder name spells its name's bytes in hex, so no text typed by the player ever
 // becomes a path component.
-std::string ProfileIdOf(std::string_view name) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string id = "p";
-  for (unsigned char c : name) {
-    id += kDigits[c >> 4];
-    id += kDigits[c & 0xF];
-  }
-  return id;
-}
+std::string ProfileIdOf(std::string_view name) { return "p" + engine::LowerHex(name); }
 
 bool ValidProfileId(std::string_view id) {
   if (id.size() < 3 || id.size() % 2 == 0 || id.front() != 'p') return false;

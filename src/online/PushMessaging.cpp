@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/DataFolder.h"
+#include "engine/Hex.h"
 #include "engine/DebugLog.h"
 #include "engine/Scheduler.h"
 #include "online/LocalGameServices.h"
@@ -37,12 +38,7 @@ std::optional<std::string> PushMessaging::TokenOf(const std::filesystem::path& p
   if (folder.Exists(kTokenFile)) return folder.Read(kTokenFile);
   unsigned char bytes[32];
   if (RAND_bytes(bytes, sizeof bytes) != 1) return std::nullopt;
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string token;
-  for (unsigned char b : bytes) {
-    token += kDigits[b >> 4];
-    token += kDigits[b & 0xF];
-  }
+  const std::string token = engine::LowerHex(bytes, sizeof bytes);
   folder.Write(kTokenFile, token);
   return token;
 }

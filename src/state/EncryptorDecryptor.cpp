@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Base64.h"
+#include "engine/Hex.h"
 #include "engine/Utf.h"
 #include "state/CodecSecrets.h"
 #include "state/FormatError.h"
@@ -36,13 +37,7 @@ std::string EncryptorDecryptor::GetSha256Hash(std::string_view key, std::optiona
   if (EVP_Digest(joined.data(), joined.size(), digest, &length, EVP_sha256(), nullptr) != 1 || length != 32) {
     throw std::runtime_error("SHA-256 digest failed");
   }
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out(64, '0');
-  for (unsigned int i = 0; i < 32; ++i) {
-    out[2 * i] = kHex[digest[i] >> 4];
-    out[2 * i + 1] = kHex[digest[i] & 15];
-  }
-  return out;
+  return engine::LowerHex(digest, length);
 }
 
 std::string EncryptorDecryptor::EncryptDecrypt(bool encrypt, std::string_view text,
