@@ -40,8 +40,7 @@ class PointerRouter {
   // drawn (a background, a picture) takes the touch for its nearest interactive ancestor, or for
   // none, so a popup's backdrop keeps taps from the page below. Scroll areas clip their children.
   Element* HitTest(Vec2 position) const;
-  // The rectangle option `index` of an open dropdown is drawn in: a row of the dropdown's width and
-  // `optionHeight` high, the first right under the caption, the next under it.
+  // The rectangle option `index` of an open dropdown is drawn in, on this router's canvas.
   Rect OptionRect(const Dropdown& dropdown, int index) const;
   InputField* Focused() const { return focused_; }
   const Rect& Canvas() const { return canvas_; }

@@ -1,8 +1,15 @@
 #include "engine/widgets/Dropdown.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vornak::engine {
+
+Rect Dropdown::OptionRect(const Rect& canvas, int index) const {
+  const Rect caption = CanvasRect(canvas);
+  const float height = optionHeight * std::abs(CanvasScale().y);
+  return {caption.x, caption.y - static_cast<float>(index + 1) * height, caption.width, height};
+}
 
 namespace {
 

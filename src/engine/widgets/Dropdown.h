@@ -32,6 +32,9 @@ class Dropdown : public Element {
   // A tap on the caption opens or closes the list; a tap on option i picks it and closes the list.
   void Click() { expanded_ = !expanded_; }
   void PickOption(int index);
+  // Where option `index` of the open list is drawn and tapped: a row as wide as the caption and
+  // `optionHeight` high (scaled with the dropdown), the first right under the caption.
+  Rect OptionRect(const Rect& canvas, int index) const;
 
   std::vector<std::function<void(int)>> onValueChanged;
   float optionHeight = 130.0f;

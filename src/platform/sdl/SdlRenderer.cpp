@@ -25,11 +25,7 @@ constexpr float kControlMaxText = 48.0f;
 constexpr float kControlPadding = 28.0f;  // layout units between a control's edge and its text
 
 // Text in a scaled subtree (a popup growing in) grows with it.
-float ScaleFactor(const engine::Element& element) {
-  float factor = 1.0f;
-  for (const engine::Element* e = &element; e; e = e->Parent()) factor *= std::abs(e->scale.y);
-  return factor;
-}
+float ScaleFactor(const engine::Element& element) { return std::abs(element.CanvasScale().y); }
 
 TextPainter::Paragraph LabelText(const engine::Label& label) {
   TextPainter::Paragraph paragraph;
@@ -232,9 +228,10 @@ void SdlRenderer::DrawDropdown(const engine::Dropdown& dropdown, const SnappedRe
 }
 
 void SdlRenderer::DrawOptionList(const engine::Dropdown& dropdown) {
-  // Where the pointer router takes taps on the options: rows under the caption, as wide as it.
-  const engine::Rect caption = dropdown.CanvasRect(transform_->Canvas());
-  const float rowHeight = dropdown.optionHeight * ScaleFactor(dropdown);
+  // The rows where the pointer router takes taps on the options.
+  const engine::Rect& canvas = transform_->Canvas();
+  const engine::Rect caption = dropdown.CanvasRect(canvas);
+  const float rowHeight = dropdown.OptionRect(canvas, 0).height;
   const auto& options = dropdown.Options();
   const auto count = static_cast<float>(options.size());
   if (options.empty()) return;
@@ -244,8 +241,7 @@ void SdlRenderer::DrawOptionList(const engine::Dropdown& dropdown) {
   shapes_.FillRoundedRect(list, radius, palette::kPanel);
   const int padding = Pixels(kControlPadding);
   for (size_t i = 0; i < options.size(); ++i) {
-    const SnappedRect row =
-        Snap({caption.x, caption.y - static_cast<float>(i + 1) * rowHeight, caption.width, rowHeight});
+    const SnappedRect row = Snap(dropdown.OptionRect(canvas, static_cast<int>(i)));
     if (static_cast<int>(i) == dropdown.Value()) shapes_.FillRoundedRect(row, radius, palette::kControlPressed);
     if (i > 0) shapes_.FillRect({row.x + padding, row.y, row.w - 2 * padding, 1}, palette::kControl);
     const TextPainter::Paragraph paragraph =
