@@ -9,6 +9,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev nlohmann-json3-dev libssl-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The game-services server (src/server) and the game's network client.
+  libcpp-httplib-dev libpqxx-dev libsodium-dev
   # The window front end (src/platform/sdl), part of every build.
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
 )

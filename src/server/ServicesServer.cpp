@@ -117,6 +117,7 @@ int ServicesServer::Bind() {
 }
 
 void ServicesServer::Listen() { http_->listen_after_bind(); }
+bool ServicesServer::Running() const { return http_->is_running(); }
 void ServicesServer::Stop() { http_->stop(); }
 
 void ServicesServer::Route(const char* method, const char* pattern, bool needsSession, Handler handler) {
@@ -200,9 +201,9 @@ void ServicesServer::Routes() {
     if (!protocol::ValidServiceId(board)) throw Refusal{400, "not a leaderboard id"};
     const int64_t value = IntegerField(call.body, "score");
     if (value < 0) throw Refusal{400, "a score is never negative"};
-    std::optional<int64_t> best = store_.ReportScore(board, *call.player, value, call.now);
+    std::optional<ServicesStore::Best> best = store_.ReportScore(board, *call.player, value, call.now);
     if (!best) throw Refusal{409, "too many leaderboards"};
-    call.Answer(200, {{"best", *best}, {"kept", *best == value}});
+    call.Answer(200, {{"best", best->score}, {"kept", best->improved}});
   });
   const std::string scores = player + "/scores";
   Route("GET", scores.c_str(), true, [this](Call& call) {

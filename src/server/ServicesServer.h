@@ -52,6 +52,8 @@ class ServicesServer {
   int Bind();
   // Serves until Stop(); blocks.
   void Listen();
+  // Whether Listen has started taking connections; Stop before that has nothing to stop.
+  bool Running() const;
   void Stop();
 
  private:

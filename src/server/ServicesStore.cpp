@@ -145,21 +145,23 @@ std::map<std::string, double> ServicesStore::Achievements(const std::string& pla
   });
 }
 
-std::optional<int64_t> ServicesStore::ReportScore(const std::string& board, const std::string& player, int64_t score,
-                                                  int64_t now) {
-  return Transaction([&](SqlConnection& c) -> std::optional<int64_t> {
+std::optional<ServicesStore::Best> ServicesStore::ReportScore(const std::string& board, const std::string& player,
+                                                              int64_t score, int64_t now) {
+  return Transaction([&](SqlConnection& c) -> std::optional<Best> {
     SqlResult kept = c.Run("SELECT score FROM scores WHERE board = ? AND player = ?", {board, player});
     if (kept.rows.empty()) {
       SqlResult count = c.Run("SELECT COUNT(*) FROM scores WHERE player = ?", {player});
       if (count.rows[0].Int(0) >= limits_.maxLeaderboards) return std::nullopt;
     }
-    c.Run(
-        "INSERT INTO scores (board, player, score, rank_key, reached) VALUES (?, ?, ?, ?, ?) "
-        "ON CONFLICT (board, player) DO UPDATE SET score = excluded.score, rank_key = excluded.rank_key, "
-        "reached = excluded.reached WHERE scores.score < excluded.score",
-        {board, player, score, -score, now});
+    const int64_t changed =
+        c.Run(
+             "INSERT INTO scores (board, player, score, rank_key, reached) VALUES (?, ?, ?, ?, ?) "
+             "ON CONFLICT (board, player) DO UPDATE SET score = excluded.score, rank_key = excluded.rank_key, "
+             "reached = excluded.reached WHERE scores.score < excluded.score",
+             {board, player, score, -score, now})
+            .affected;
     SqlResult best = c.Run("SELECT score FROM scores WHERE board = ? AND player = ?", {board, player});
-    return best.rows[0].Int(0);
+    return Best{best.rows[0].Int(0), changed == 1};
   });
 }
 

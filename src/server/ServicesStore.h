@@ -65,7 +65,11 @@ class ServicesStore {
   std::optional<double> ReportProgress(const std::string& player, const std::string& achievement, double progress);
   std::map<std::string, double> Achievements(const std::string& player);
   // A score is kept only when it beats the player's best; the answer is the best kept.
-  std::optional<int64_t> ReportScore(const std::string& board, const std::string& player, int64_t score, int64_t now);
+  struct Best {
+    int64_t score = 0;
+    bool improved = false;
+  };
+  std::optional<Best> ReportScore(const std::string& board, const std::string& player, int64_t score, int64_t now);
   std::map<std::string, int64_t> Scores(const std::string& player);
   std::vector<Entry> Top(const std::string& board, int64_t count);
   std::optional<Entry> Rank(const std::string& board, const std::string& player);

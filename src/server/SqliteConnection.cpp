@@ -63,7 +63,7 @@ class SqliteConnection final : public SqlConnection {
       }
       result.rows.push_back(std::move(row));
     }
-    result.affected = sqlite3_changes(db_);
+    result.affected = sqlite3_stmt_readonly(statement) ? 0 : sqlite3_changes(db_);
     return result;
   }
 

@@ -2,6 +2,8 @@
 // serves until it is told to stop (SIGINT or SIGTERM).
 #include <pthread.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -47,9 +49,12 @@ int main(int argc, char** argv) {
     ServicesStore store(pool, options.config.limits);
     ServicesServer server(options.config, store);
     const int port = server.Bind();
-    std::thread stopper([&server, &stopSignals] {
+    std::atomic<bool> listening{true};
+    std::thread stopper([&server, &stopSignals, &listening] {
       int signal = 0;
       sigwait(&stopSignals, &signal);
+      // A signal right at start may come before Listen runs, when Stop would have nothing to stop.
+      while (listening && !server.Running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
       server.Stop();
     });
     std::cout << "vornak-services: serving " << (options.config.certFile.empty() ? "http" : "https") << "://"
@@ -57,6 +62,7 @@ int main(int argc, char** argv) {
               << (postgres ? std::string("PostgreSQL") : "SQLite file " + options.dataFile) << " (schema " << version
               << ")" << std::endl;
     server.Listen();
+    listening = false;
     if (stopper.joinable()) {
       // Listen can also end on its own (the socket failed): wake the waiting thread.
       pthread_kill(stopper.native_handle(), SIGTERM);
