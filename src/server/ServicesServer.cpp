@@ -104,6 +104,7 @@ ServicesServer::ServicesServer(ServerConfig config, ServicesStore& store, Clock 
   http_->set_read_timeout(10, 0);
   http_->set_write_timeout(10, 0);
   http_->set_keep_alive_timeout(30);
+  http_->set_tcp_nodelay(true);  // small answers: no waiting for a delayed acknowledgement
   Routes();
 }
 
