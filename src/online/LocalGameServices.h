@@ -37,6 +37,7 @@ class LocalGameServices final : public GameServicesClient {
     std::string name;
     double playedSeconds = 0.0;
     bool isOpen = false;
+    int64_t version = 0;  // the server's version that was opened (RemoteGameServices)
   };
 
   enum class DataSource { ReadCacheOrNetwork, ReadNetworkOnly };

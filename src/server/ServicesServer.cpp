@@ -103,7 +103,8 @@ ServicesServer::ServicesServer(ServerConfig config, ServicesStore& store, Clock 
   http_->set_payload_max_length(config_.maxBodyBytes);
   http_->set_read_timeout(10, 0);
   http_->set_write_timeout(10, 0);
-  http_->set_keep_alive_timeout(30);
+  // An idle connection is closed after 5 s: stopping waits for the open ones.
+  http_->set_keep_alive_timeout(5);
   http_->set_tcp_nodelay(true);  // small answers: no waiting for a delayed acknowledgement
   Routes();
 }
