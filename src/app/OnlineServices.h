@@ -14,6 +14,8 @@
 #include "online/InitializeServices.h"
 #include "online/LocalGameServices.h"
 #include "online/PushMessaging.h"
+#include "online/RemoteGameServices.h"
+#include "online/SelectedGameServices.h"
 #include "online/ServicePages.h"
 
 namespace vornak {
@@ -34,6 +36,9 @@ class OnlineServices {
   OnlineServices& operator=(const OnlineServices&) = delete;
 
   LocalGameServices client;
+  RemoteGameServices remote;
+  // The platform the player chose; everything below talks to this one.
+  SelectedGameServices platform;
   AchievementReporter achievements;
   CloudSave cloudSave;
   GameServicesSignIn signIn;
@@ -51,6 +56,7 @@ class OnlineServices {
 
  private:
   void BindSettingsButtons(MainScene& scene);
+  engine::TimerHandle inboxTimer_ = 0;
 };
 
 }  // namespace vornak

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "engine/Routine.h"
-#include "online/LocalGameServices.h"
+#include "online/GameServicesPlatform.h"
 #include "online/SavedGameStatus.h"
 
 namespace vornak {
@@ -57,7 +57,7 @@ class CloudSave {
   struct Services {
     StatsController& stats;
     Items& items;
-    LocalGameServices& client;
+    GameServicesPlatform& client;
     MenuController& menuController;
     Localisation& localisation;
     GameManager& gameManager;
@@ -89,7 +89,7 @@ class CloudSave {
   std::optional<std::string> loadedData;
 
  private:
-  using SavedGame = LocalGameServices::SavedGame;
+  using SavedGame = GameServicesPlatform::SavedGame;
   void OpenSavedGame(std::function<void(SavedGameStatus, SavedGame)> answer);
   void OnFileOpenToSave(SavedGameStatus status, const SavedGame& game);
   void OnFileOpenToSaveSilent(SavedGameStatus status, const SavedGame& game);

@@ -91,6 +91,7 @@ void RemoteGameServices::SignIn(const std::string& address, const std::string& n
       store_.SetString(kTokenKey, reply.body["token"].get<std::string>());
       signedIn_ = true;
       answer(SignInStatus::Success, "");
+      Refresh();
       Flush();
     });
   };
@@ -117,6 +118,7 @@ void RemoteGameServices::Authenticate(std::function<void(SignInStatus)> answer) 
     if (reply.Ok()) {
       signedIn_ = true;
       answer(SignInStatus::Success);
+      Refresh();
       Flush();
     } else if (reply.status == 401) {
       SessionLost();
@@ -177,7 +179,14 @@ size_t RemoteGameServices::WaitingReports() const {
 void RemoteGameServices::Flush() {
   if (sending_ || !signedIn_) return;
   json outbox = json::parse(store_.GetString(kOutboxKey, "[]"), nullptr, false);
-  if (!outbox.is_array() || outbox.empty()) return;
+  if (!outbox.is_array() || outbox.empty()) {
+    // Everything was taken: what the pages and the console show is read again.
+    if (refreshAfterSending_) {
+      refreshAfterSending_ = false;
+      Refresh();
+    }
+    return;
+  }
   const json head = outbox[0];
   const bool score = head.value("kind", "") == "score";
   const std::string path = PlayerPath() + (score ? "/scores/" : "/achievements/") + head.value("id", std::string("-"));
@@ -198,6 +207,7 @@ void RemoteGameServices::Flush() {
       }
       return;
     }
+    refreshAfterSending_ = true;
     // Taken, or refused for good (the server says why): either way it leaves the outbox.
     if (!reply.Ok()) log_.LogError("game services: a report was refused: " + ErrorOf(reply));
     json now = json::parse(store_.GetString(kOutboxKey, "[]"), nullptr, false);
@@ -310,6 +320,19 @@ void RemoteGameServices::Refresh(std::function<void()> done) {
         if (value.is_number_integer()) scores_[id] = value.get<int64_t>();
     }
     if (done) done();
+  });
+}
+
+void RemoteGameServices::RefreshBoards(std::vector<std::string> boards, int top, std::function<void()> done) {
+  if (boards.empty()) {
+    if (done) scheduler_.Invoke(0.0, done);
+    return;
+  }
+  const std::string board = boards.front();
+  boards.erase(boards.begin());
+  Leaderboard(board, top, [this, board, boards, top, done](std::vector<Entry> entries) {
+    boards_[board] = std::move(entries);
+    RefreshBoards(boards, top, done);
   });
 }
 

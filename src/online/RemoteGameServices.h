@@ -80,6 +80,9 @@ class RemoteGameServices final : public GameServicesClient {
   void Refresh(std::function<void()> done = {});
   const std::map<std::string, double>& AchievementProgress() const { return achievements_; }
   const std::map<std::string, int64_t>& LeaderboardScores() const { return scores_; }
+  // The leaders of each board, as last fetched by RefreshBoards.
+  void RefreshBoards(std::vector<std::string> boards, int top, std::function<void()> done);
+  const std::map<std::string, std::vector<Entry>>& Boards() const { return boards_; }
 
   // Another player's push message; the sender is the one who sent it, as the server knows it.
   void SendMessage(const std::string& to, const std::string& body, std::function<void(bool)> answer);
@@ -99,10 +102,12 @@ class RemoteGameServices final : public GameServicesClient {
   ServicesWorker worker_;
   bool signedIn_ = false;
   bool sending_ = false;
+  bool refreshAfterSending_ = false;
   engine::TimerHandle pump_ = 0;
   engine::TimerHandle retry_ = 0;
   std::map<std::string, double> achievements_;
   std::map<std::string, int64_t> scores_;
+  std::map<std::string, std::vector<Entry>> boards_;
 };
 
 }  // namespace vornak
