@@ -69,7 +69,10 @@ engine::Element* TopmostDrawnAt(engine::Element& element, engine::Vec2 point, co
 
 }  // namespace
 
-Console::Console(MainScene& scene, std::ostream& out) : scene_(scene), out_(out) { Register(); }
+Console::Console(MainScene& scene, std::ostream& out) : scene_(scene), out_(out) {
+  scene_.onlineServices.remote.SetSettleAnswers(true);
+  Register();
+}
 
 std::vector<std::string> Console::Split(const std::string& line) {
   std::vector<std::string> words;

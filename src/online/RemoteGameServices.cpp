@@ -56,6 +56,7 @@ void RemoteGameServices::Submit(ServicesWorker::Request request, ServicesWorker:
 }
 
 void RemoteGameServices::PumpAnswers() {
+  if (settleAnswers_) worker_.WaitUntilAnswered();
   if (worker_.Deliver() == 0 && pump_) {
     scheduler_.Cancel(pump_);
     pump_ = 0;

@@ -51,6 +51,9 @@ class RemoteGameServices final : public GameServicesClient {
 
   RemoteGameServices(engine::Scheduler& scheduler, engine::DebugLog& log, engine::PreferenceStore& store);
   ~RemoteGameServices() override;
+  // The headless console: every look for answers first waits for the server's replies, so a
+  // script prints the same however fast the server is. The window never waits.
+  void SetSettleAnswers(bool settle) { settleAnswers_ = settle; }
 
   // Signs in (creating the account first when asked); the answer carries the server's reason when
   // it refused. The password goes to the server and is forgotten.
@@ -103,6 +106,7 @@ class RemoteGameServices final : public GameServicesClient {
   bool signedIn_ = false;
   bool sending_ = false;
   bool refreshAfterSending_ = false;
+  bool settleAnswers_ = false;
   engine::TimerHandle pump_ = 0;
   engine::TimerHandle retry_ = 0;
   std::map<std::string, double> achievements_;

@@ -57,6 +57,11 @@ size_t ServicesWorker::Outstanding() const {
   return outstanding_;
 }
 
+void ServicesWorker::WaitUntilAnswered() {
+  std::unique_lock lock(mutex_);
+  answered_.wait(lock, [this] { return waiting_.empty() && !running_; });
+}
+
 void ServicesWorker::Run() {
   std::unique_ptr<httplib::Client> client;
   std::string clientAddress;
@@ -68,6 +73,7 @@ void ServicesWorker::Run() {
       if (stop_) return;
       job = std::move(waiting_.front());
       waiting_.pop_front();
+      running_ = true;
     }
     if (!client || clientAddress != job.address) {
       client = std::make_unique<httplib::Client>(job.address);
@@ -97,7 +103,9 @@ void ServicesWorker::Run() {
     {
       std::lock_guard lock(mutex_);
       done_.push_back(std::move(job));
+      running_ = false;
     }
+    answered_.notify_all();
   }
 }
 

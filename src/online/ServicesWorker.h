@@ -41,6 +41,9 @@ class ServicesWorker {
   // Main thread: runs the answers that have arrived; returns how many are still outstanding.
   size_t Deliver();
   size_t Outstanding() const;
+  // Blocks until every submitted request has its reply waiting for Deliver (the console uses it,
+  // so that a script's output does not depend on how fast the server answers).
+  void WaitUntilAnswered();
   // Seconds the worker waits to connect, and for an answer.
   static constexpr int kConnectSeconds = 3;
   static constexpr int kReadSeconds = 10;
@@ -58,6 +61,8 @@ class ServicesWorker {
   std::condition_variable wake_;
   std::deque<Job> waiting_;
   std::deque<Job> done_;
+  std::condition_variable answered_;
+  bool running_ = false;
   size_t outstanding_ = 0;
   bool stop_ = false;
   std::thread thread_;
