@@ -51,6 +51,7 @@ play() {
 play ann home
 play bob away
 play ann-laptop laptop
+play ann-laptop-again laptop
 sed -i "s|$address|<server>|g" "$actual"
 
 if [[ "${UPDATE_EXPECTED:-}" == 1 ]]; then
