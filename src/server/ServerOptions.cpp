@@ -111,6 +111,7 @@ ServerOptions ParseServerOptions(const std::vector<std::string>& args, const cha
       throw std::invalid_argument("unknown option " + option + " (try --help)");
     }
   }
+  if (c.certFile.empty() != c.keyFile.empty()) throw std::invalid_argument("HTTPS needs both --cert and --key");
   if (dataGiven && databaseGiven) throw std::invalid_argument("--data and --database name two databases: give one");
   if (dataGiven) options.databaseUrl.clear();  // the command line wins over the environment
   if (!options.databaseUrl.empty() && options.databaseUrl.rfind("postgresql://", 0) != 0 &&

@@ -325,7 +325,11 @@ TEST(ServerOptionsTest, EveryOptionIsDocumentedAndBadValuesNamed) {
       {"--max-saved-games", "4"},   {"--max-inbox", "10"}};
   for (const auto& [option, value] : options) {
     EXPECT_NE(help.find(option), std::string::npos) << option << " is not in the help";
-    EXPECT_NO_THROW(server::ParseServerOptions({option, value}, nullptr)) << option;
+    std::vector<std::string> args = {option, value};
+    const std::string name = option;
+    if (name == "--cert") args.insert(args.end(), {"--key", "k.pem"});  // the two come together
+    if (name == "--key") args.insert(args.end(), {"--cert", "c.pem"});
+    EXPECT_NO_THROW(server::ParseServerOptions(args, nullptr)) << option;
   }
   auto fails = [](std::vector<std::string> args) {
     try {
@@ -340,6 +344,7 @@ TEST(ServerOptionsTest, EveryOptionIsDocumentedAndBadValuesNamed) {
   EXPECT_EQ(fails({"--data", "a.db", "--database", "postgresql://h/d"}),
             "--data and --database name two databases: give one");
   EXPECT_EQ(fails({"--database", "mysql://h/d"}), "--database takes a postgresql:// address");
+  EXPECT_EQ(fails({"--cert", "c.pem"}), "HTTPS needs both --cert and --key");
   EXPECT_EQ(server::ParseServerOptions({}, "postgresql://env/db").databaseUrl, "postgresql://env/db");
   EXPECT_EQ(server::ParseServerOptions({"--data", "x.db"}, "postgresql://env/db").databaseUrl, "");
 }
