@@ -145,6 +145,15 @@ void PreferenceStore::RollBackTo(size_t mark) {
   for (const auto& listener : rollbackListeners_) listener();
 }
 
+std::vector<std::string> PreferenceStore::ChangedKeys() const {
+  std::vector<std::string> keys;
+  std::set<std::string_view> seen;
+  for (const Undo& entry : undo_) {
+    if (const auto* key = std::get_if<KeyUndo>(&entry); key && seen.insert(key->key).second) keys.push_back(key->key);
+  }
+  return keys;
+}
+
 void PreferenceStore::Commit() {
   Batch batch;
   std::set<std::string_view> keys;

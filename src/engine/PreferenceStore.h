@@ -79,6 +79,8 @@ class PreferenceStore {
   void AddRollbackListener(std::function<void()> listener) { rollbackListeners_.push_back(std::move(listener)); }
 
   const Counters& GetCounters() const { return counters_; }
+  // The keys the open transaction has changed so far, in order (for measurements).
+  std::vector<std::string> ChangedKeys() const;
   const Rows& Entries() const { return rows_; }
 
  protected:

@@ -79,14 +79,15 @@ check() {
   gold2=$(field gold "$stats2")
   rest="$(field exp "$stats") $(field level "$stats") $(field fights "$stats")"
   rest2="$(field exp "$stats2") $(field level "$stats2") $(field fights "$stats2")"
+  one() { [[ -n "$1" && "$(wc -l <<<"$1")" == 1 ]]; }
   case "$action" in
     buy)
-      if [[ -n "$added" && "$(wc -l <<<"$added")" == 1 && -z "$removed" && "$rest" == "$rest2" &&
-        $gold2 == $((gold - $(field price "$added"))) ]]; then return 0; fi
+      if one "$added" && [[ -z "$removed" && "$rest" == "$rest2" ]] &&
+        ((gold2 == gold - $(field price "$added"))); then return 0; fi
       echo "item/gold: not the state before nor after a buy" ;;
     sell)
-      if [[ -n "$removed" && "$(wc -l <<<"$removed")" == 1 && -z "$added" && "$rest" == "$rest2" &&
-        $gold2 == $((gold + $(field price "$removed") / 4)) ]]; then return 0; fi
+      if one "$removed" && [[ -z "$added" && "$rest" == "$rest2" ]] &&
+        ((gold2 == gold + $(field price "$removed") / 4)); then return 0; fi
       echo "item/gold: not the state before nor after a sale" ;;
     equip | unequip)
       if [[ -z "$added$removed" && "$(core "$stats")" == "$(core "$stats2")" ]]; then return 0; fi
