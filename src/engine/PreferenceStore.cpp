@@ -33,9 +33,7 @@ bool PreferenceStore::HasKey(std::string_view key) {
   return rows_.find(key) != rows_.end();
 }
 
-void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-  Put(key, Value(std::string(value)));
-}
+void PreferenceStore::SetString(std::string_view key, std::string_view value) { Put(key, Value(std::string(value))); }
 
 void PreferenceStore::SetInt(std::string_view key, int32_t value) { Put(key, Value(value)); }
 
@@ -86,7 +84,8 @@ void PreferenceStore::KeepFilesIn(DataFolder& folder, DebugLog& log) {
   auto pending = LoadPendingFiles();
   if (pending.empty()) return;
   for (auto& [name, content] : pending) unreplaced_.insert_or_assign(name, std::move(content));
-  log.Log("put in place " + std::to_string(unreplaced_.size()) + " file(s) of the last transaction of the previous run");
+  log.Log("put in place " + std::to_string(unreplaced_.size()) +
+          " file(s) of the last transaction of the previous run");
   ReplaceFiles();
   // Their records go at once: the next start must not find them again.
   Batch batch;
@@ -206,8 +205,7 @@ void PreferenceStore::ReplaceFiles() {
   }
 }
 
-StoreTransaction::StoreTransaction(PreferenceStore* store)
-    : store_(store), exceptions_(std::uncaught_exceptions()) {
+StoreTransaction::StoreTransaction(PreferenceStore* store) : store_(store), exceptions_(std::uncaught_exceptions()) {
   if (store_) mark_ = store_->Begin();
 }
 

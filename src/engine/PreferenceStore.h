@@ -86,7 +86,7 @@ class PreferenceStore {
  protected:
   // One commit for the backend to write, all or nothing.
   struct Batch {
-    bool clearAll = false;  // the rows in `rows` are then all that remain
+    bool clearAll = false;                                        // the rows in `rows` are then all that remain
     std::vector<std::pair<std::string_view, const Value*>> rows;  // null: the key is deleted
     std::vector<std::pair<std::string_view, const FileContent*>> files;
     std::vector<std::string> filesInPlace;  // pending records whose file has been replaced since

@@ -30,8 +30,8 @@ struct CrashCase {
   std::string action;                // the one tap whose commit is cut short
 };
 
-const std::vector<std::string> kStart = {"set tos 1",    "set level 20",       "set gold 50000",
-                                         "set energy 400", "set hp 8100",       "wait 2"};
+const std::vector<std::string> kStart = {"set tos 1",      "set level 20", "set gold 50000",
+                                         "set energy 400", "set hp 8100",  "wait 2"};
 
 std::vector<std::string> Join(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -43,18 +43,20 @@ std::vector<std::string> Stocked() {
   return Join(kStart, {"tap StartMenuGUI/Menu/Shop", "wait 1", "tap ShopGUI/Content/Shop/Offer/Scroll/Grid/0",
                        "tap DialogPopup/Panel/Button", "tap ShopGUI/Content/Shop/Offer/Scroll/Grid/0",
                        "tap DialogPopup/Panel/Button", "tap ShopGUI/Content/Shop/Offer/Scroll/Grid/1",
-                       "tap DialogPopup/Panel/Button", "back", "wait 1", "tap StartMenuGUI/Menu/Blacksmith",
-                       "wait 1", "tap BlacksmithGUI/Content/Blacksmith/Backpack/Scroll/Grid/1",
-                       "tap DialogPopup/Panel/Button", "tap DialogPopup/Panel/Close", "back", "wait 1"});
+                       "tap DialogPopup/Panel/Button", "back", "wait 1", "tap StartMenuGUI/Menu/Blacksmith", "wait 1",
+                       "tap BlacksmithGUI/Content/Blacksmith/Backpack/Scroll/Grid/1", "tap DialogPopup/Panel/Button",
+                       "tap DialogPopup/Panel/Close", "back", "wait 1"});
 }
 
-std::vector<std::string> Page(const char* button) { return {"wait 2", std::string("tap StartMenuGUI/Menu/") + button, "wait 1"}; }
+std::vector<std::string> Page(const char* button) {
+  return {"wait 2", std::string("tap StartMenuGUI/Menu/") + button, "wait 1"};
+}
 
 std::vector<CrashCase> Cases() {
   const std::string equipment = "EQGUI/Content/Equipment/";
   std::vector<std::string> equipped = Join(Stocked(), Page("Equipment"));
-  equipped = Join(equipped, {"tap " + equipment + "Backpack/Scroll/Grid/0", "tap DialogPopup/Panel/Button", "back",
-                             "wait 1"});
+  equipped =
+      Join(equipped, {"tap " + equipment + "Backpack/Scroll/Grid/0", "tap DialogPopup/Panel/Button", "back", "wait 1"});
   return {
       {"buy", kStart, Join(Page("Shop"), {"tap ShopGUI/Content/Shop/Offer/Scroll/Grid/0"}),
        "tap DialogPopup/Panel/Button"},
@@ -66,8 +68,10 @@ std::vector<CrashCase> Cases() {
        "tap DialogPopup/Panel/Button"},
       {"swap", equipped, Join(Page("Equipment"), {"tap " + equipment + "Backpack/Scroll/Grid/0"}),
        "tap DialogPopup/Panel/Button"},
-      {"fight that levels up", {"set tos 1", "set hp 45", "set energy 400", "set exp 190", "wait 2"},
-       Page("Monsters"), "tap MonstersGUI/Content/Monsters/List/Viewport/Grid/0"},
+      {"fight that levels up",
+       {"set tos 1", "set hp 45", "set energy 400", "set exp 190", "wait 2"},
+       Page("Monsters"),
+       "tap MonstersGUI/Content/Monsters/List/Viewport/Grid/0"},
       {"ruins drop", kStart, Page("Quests"), "tap QuestsGUI/Content/Quests/Ruins/Explore"},
       {"task completion",
        Join(Stocked(), {"set taskInit 1", "set taskKills 100", "set taskKillsCount 100", "set taskItem \"Short sword\"",

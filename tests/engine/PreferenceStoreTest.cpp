@@ -236,7 +236,8 @@ std::vector<RollbackCase> RollbackCases() {
       {"changed key", [](PreferenceStore& s) { s.SetInt("A", 99); }},
       {"changed kind", [](PreferenceStore& s) { s.SetString("A", "1"); }},
       {"deleted key", [](PreferenceStore& s) { s.DeleteKey("B"); }},
-      {"everything deleted, then one set", [](PreferenceStore& s) {
+      {"everything deleted, then one set",
+       [](PreferenceStore& s) {
          s.DeleteAll();
          s.SetString("B", "other");
        }},

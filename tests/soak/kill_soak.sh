@@ -182,7 +182,7 @@ while ((kills < kills_wanted)); do
     in_flight=none
   fi
 done
-tidied=$(grep -o 'removed [0-9]* temporary' "$save/debug.log" | awk '{n += $2} END {print n + 0}')
+tidied=$({ grep -o 'removed [0-9]* temporary' "$save/debug.log" || true; } | awk '{n += $2} END {print n + 0}')
 replayed=$(grep -c 'put in place' "$save/debug.log" || true)
 echo "kill_soak: $kills kills (a run takes $run_ms ms), $runs starts in $((SECONDS - start_seconds)) s (seed $seed): $lost lost or" \
   "duplicated items or gold, $half half-written fights, $aside files set aside, $left temporary files left" \
