@@ -12,6 +12,11 @@
 
 namespace vornak::engine {
 
+PreferenceStore::~PreferenceStore() {
+  // The folder may outlive the store; its files are then written at once again.
+  if (folder_) folder_->store_ = nullptr;
+}
+
 std::string PreferenceStore::GetString(std::string_view key, const std::string& defaultValue) {
   ++counters_.reads;
   auto it = rows_.find(key);

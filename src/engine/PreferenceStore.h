@@ -46,7 +46,7 @@ class PreferenceStore {
   };
 
   PreferenceStore() = default;
-  virtual ~PreferenceStore() = default;
+  virtual ~PreferenceStore();
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;
 

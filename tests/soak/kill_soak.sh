@@ -8,6 +8,7 @@
 #   SEED=N   seed of the kill moments and of the game (default: the time)
 # Exits 0 when every restart passed, 1 otherwise; prints one summary line.
 set -euo pipefail
+trap 'echo "kill_soak: stopped by a failing command at line $LINENO" >&2' ERR
 
 (($# == 1)) || {
   sed -n '7,9s/^# \{0,1\}//p' "${BASH_SOURCE[0]}" >&2
