@@ -28,6 +28,7 @@ struct CrashCase {
   std::vector<std::string> setup;    // the saved game the action starts from
   std::vector<std::string> prelude;  // after every start: the way to the page of the action
   std::string action;                // the one tap whose commit is cut short
+  const char* shows = "";            // in the state after it: the action did what the case says
 };
 
 const std::vector<std::string> kStart = {"set tos 1",      "set level 20", "set gold 50000",
@@ -59,7 +60,7 @@ std::vector<CrashCase> Cases() {
       Join(equipped, {"tap " + equipment + "Backpack/Scroll/Grid/0", "tap DialogPopup/Panel/Button", "back", "wait 1"});
   return {
       {"buy", kStart, Join(Page("Shop"), {"tap ShopGUI/Content/Shop/Offer/Scroll/Grid/0"}),
-       "tap DialogPopup/Panel/Button"},
+       "tap DialogPopup/Panel/Button", R"("backpack":[{"id":"short_sword")"},
       {"sell", Stocked(), Join(Page("Shop"), {"tap ShopGUI/Content/Shop/Backpack/Scroll/Grid/2"}),
        "tap DialogPopup/Panel/Button"},
       {"equip", Stocked(), Join(Page("Equipment"), {"tap " + equipment + "Backpack/Scroll/Grid/1"}),
@@ -71,12 +72,12 @@ std::vector<CrashCase> Cases() {
       {"fight that levels up",
        {"set tos 1", "set hp 45", "set energy 400", "set exp 190", "wait 2"},
        Page("Monsters"),
-       "tap MonstersGUI/Content/Monsters/List/Viewport/Grid/0"},
-      {"ruins drop", kStart, Page("Quests"), "tap QuestsGUI/Content/Quests/Ruins/Explore"},
+       "tap MonstersGUI/Content/Monsters/List/Viewport/Grid/0", R"("level":2,)"},
+      {"ruins drop", kStart, Page("Quests"), "tap QuestsGUI/Content/Quests/Ruins/Explore", R"("backpack":[{)"},
       {"task completion",
        Join(Stocked(), {"set taskInit 1", "set taskKills 100", "set taskKillsCount 100", "set taskItem \"Short sword\"",
                         "set taskItemLevel 1"}),
-       Page("Quests"), "tap QuestsGUI/Content/Quests/Complete"},
+       Page("Quests"), "tap QuestsGUI/Content/Quests/Complete", R"("tasks":1,)"},
       {"blacksmith upgrade", Stocked(),
        Join(Page("Blacksmith"), {"tap BlacksmithGUI/Content/Blacksmith/Backpack/Scroll/Grid/0"}),
        "tap DialogPopup/Panel/Button"},
@@ -176,6 +177,7 @@ TEST(SaveCrashTest, AnActionInterruptedAnywhereIsSavedWholeOrNotAtAll) {
     PlayInChild(work, c, Run::After);
     const std::string after = SnapshotAfterStart(work);
     ASSERT_NE(before, after) << "the action changed nothing";
+    EXPECT_NE(after.find(c.shows), std::string::npos) << after;
 
     for (auto [stage, expected] : {std::pair{Stage::BeforeCommit, &before}, std::pair{Stage::BeforeFileReplace, &after},
                                    std::pair{Stage::BetweenFileReplaces, &after}}) {
