@@ -107,12 +107,16 @@ struct SqlitePreferenceStore::Impl {
   // journal index beside it, over a companion file we want to keep as it was.
   void CheckHeader() const {
     static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+    std::error_code error;
+    // Missing (a new store), unopenable or no file at all: SQLite reports those in its own words.
+    if (!std::filesystem::is_regular_file(file, error)) return;
     std::ifstream in(file, std::ios::binary);
-    if (!in) return;  // missing (a new store) or unopenable, which SQLite reports in its own words
+    if (!in) return;
     char header[sizeof kMagic] = {};
     in.read(header, sizeof header);
-    // An empty file is a store whose first commits are still in the journal.
-    if (in.gcount() == 0) return;
+    // Switching to the WAL journal writes the header, so even a store whose commits are all still
+    // in the journal has one: an empty file is a truncated store.
+    if (in.gcount() == 0) throw UnreadableStore{"the file is empty"};
     if (in.gcount() != sizeof header || std::memcmp(header, kMagic, sizeof header) != 0)
       throw UnreadableStore{"not a database"};
   }

@@ -287,6 +287,17 @@ std::vector<UnreadableCase> UnreadableCases() {
          WriteBytes(f, bytes);
        }},
       {"a few garbage bytes", [](const fs::path& f) { WriteBytes(f, "not a database"); }},
+      {"an empty file", [](const fs::path& f) { WriteBytes(f, ""); }},
+      {"a store cut short",
+       [](const fs::path& f) {
+         {
+           DebugLog quiet;
+           quiet.SetEchoToStderr(false);
+           SqlitePreferenceStore store(f, quiet);
+           for (int i = 0; i < 400; ++i) store.SetString("Key" + std::to_string(i), std::string(200, 'v'));
+         }
+         fs::resize_file(f, 4096 * 2 + 100);
+       }},
       {"database header over garbage",
        [](const fs::path& f) {
          WriteBytes(f, std::string("SQLite format 3\0", 16) + std::string(4080, '\x5a'));
