@@ -229,8 +229,8 @@ nlohmann::json ReadObject(const std::optional<std::string>& text, const std::fil
     log.LogError("game services: " + (folder / file).string() + " was unreadable and is kept as " +
                  (folder / aside).string());
   } catch (const std::exception& e) {
-    log.LogError("game services: " + (folder / file).string() + " is unreadable and could not be set aside: " +
-                 e.what());
+    log.LogError("game services: " + (folder / file).string() +
+                 " is unreadable and could not be set aside: " + e.what());
     throw;
   }
   return nlohmann::json::object();

@@ -47,7 +47,8 @@ void EventLogFile::RotateBefore(std::uintmax_t lineBytes) {
   old += ".1";
   std::filesystem::rename(file_, old, error);  // replaces the older generation
   const bool failed = static_cast<bool>(error);
-  if (error && !rotateFailing_) log_.LogError("analytics: cannot move " + file_.string() + " to " + old.string() + ": " + error.message());
+  if (error && !rotateFailing_)
+    log_.LogError("analytics: cannot move " + file_.string() + " to " + old.string() + ": " + error.message());
   rotateFailing_ = failed;
 }
 

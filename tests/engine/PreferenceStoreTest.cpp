@@ -299,9 +299,7 @@ std::vector<UnreadableCase> UnreadableCases() {
          fs::resize_file(f, 4096 * 2 + 100);
        }},
       {"database header over garbage",
-       [](const fs::path& f) {
-         WriteBytes(f, std::string("SQLite format 3\0", 16) + std::string(4080, '\x5a'));
-       }},
+       [](const fs::path& f) { WriteBytes(f, std::string("SQLite format 3\0", 16) + std::string(4080, '\x5a')); }},
       {"table of another shape",
        [](const fs::path& f) {
          RawExec(f, "CREATE TABLE prefs(name TEXT, value TEXT); INSERT INTO prefs VALUES('a','b');");

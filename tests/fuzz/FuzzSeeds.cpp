@@ -24,7 +24,9 @@ class Seeds {
   void Add(const std::string& content) {
     std::ofstream(folder_ / ("seed-" + std::to_string(++count_)), std::ios::binary) << content;
   }
-  void AddFile(const fs::path& file) { fs::copy_file(file, folder_ / file.filename(), fs::copy_options::overwrite_existing); }
+  void AddFile(const fs::path& file) {
+    fs::copy_file(file, folder_ / file.filename(), fs::copy_options::overwrite_existing);
+  }
 
  private:
   fs::path folder_;
@@ -99,8 +101,9 @@ int main(int argc, char** argv) {
   }
 
   Seeds dates(out / "DateParserFuzz");
-  for (auto time : {vornak::engine::DateTime::FromCivil(2026, 1, 1, 12), vornak::engine::DateTime::FromCivil(1970, 1, 1),
-                    vornak::engine::DateTime::FromCivil(2024, 2, 29, 23, 59, 59)}) {
+  for (auto time :
+       {vornak::engine::DateTime::FromCivil(2026, 1, 1, 12), vornak::engine::DateTime::FromCivil(1970, 1, 1),
+        vornak::engine::DateTime::FromCivil(2024, 2, 29, 23, 59, 59)}) {
     dates.Add(time.Format());
     dates.Add(time.FormatDay());
   }

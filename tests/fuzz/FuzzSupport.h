@@ -10,9 +10,7 @@
 
 namespace vornak::fuzz {
 
-inline std::string_view AsText(const uint8_t* data, size_t size) {
-  return {reinterpret_cast<const char*>(data), size};
-}
+inline std::string_view AsText(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 // A broken round trip or a promise the function does not keep: stop so libFuzzer keeps the input.
 [[noreturn]] inline void Broken(const char* what) {
