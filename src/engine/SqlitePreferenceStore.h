@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "engine/PreferenceStore.h"
 
@@ -28,6 +30,19 @@ class SqlitePreferenceStore final : public PreferenceStore {
   bool HasKey(const std::string& key) override;
   void DeleteKey(const std::string& key) override;
   void DeleteAll() override;
+
+  // A consistent copy of the whole store in a new file (SQLite's backup interface), in the plain
+  // rollback journal mode so it can be read where it lies. Throws StorageError; no partial file stays.
+  void BackupTo(const std::filesystem::path& copy);
+
+  // One entry of a store file.
+  struct StoredRow {
+    std::string name;
+    std::variant<std::string, int32_t> value;
+  };
+  // Every entry of a store file made by BackupTo, read without changing it. Throws StorageError
+  // when the file is missing, damaged or not a preference store.
+  static std::vector<StoredRow> ReadRowsOf(const std::filesystem::path& copy);
 
  private:
   struct Impl;
