@@ -196,6 +196,11 @@ void Console::Register() {
     ExpectArgs(args, 0, "popup");
     out_ << PopupJson() << '\n';
   };
+  commands_["restore-backup"] = [this](const auto& args) {
+    ExpectArgs(args, 0, "restore-backup");
+    if (!scene_.saveRecovery.Offered()) throw CommandError("no backup is offered: the save was read");
+    if (!scene_.saveRecovery.AcceptRestore()) throw CommandError("the backup could not be restored");
+  };
   commands_["phrase"] = [this](const auto& args) {
     ExpectArgs(args, 1, "phrase NAME");
     out_ << scene_.localisation.Get(args[0]) << '\n';

@@ -25,6 +25,11 @@ std::unique_ptr<engine::PreferenceStore> MakeStore(const MainSceneOptions& optio
   return std::make_unique<engine::SqlitePreferenceStore>(folder.Root() / MainScene::PreferencesFile, log);
 }
 
+std::optional<std::filesystem::path> StoreSetAside(engine::PreferenceStore& store) {
+  const auto* file = dynamic_cast<engine::SqlitePreferenceStore*>(&store);
+  return file ? file->SetAsideAtOpen() : std::nullopt;
+}
+
 // The log comes first, so that trouble met while opening the save folder's files is written down.
 const std::filesystem::path& PrepareLog(engine::DebugLog& log, const MainSceneOptions& options) {
   log.SetEchoToStderr(options.echoLogToStderr);
@@ -197,6 +202,12 @@ MainScene::MainScene(const MainSceneOptions& options)
       localisedTexts(localisation, root),
       itemPages({statsController, items, gameManager, menuController, localisation, analytics, random, scheduler, root,
                  pageLayouts}),
+      saveBackups(*store, dynamic_cast<engine::SqlitePreferenceStore*>(store.get()), dataFolder, *clock, log,
+                  {Items::InventoryFile, Items::EquippedInventoryFile}),
+      saveRecovery(
+          SaveRecovery::Services{saveBackups, items, statsController, gameManager, menuController, localisation,
+                                 scheduler, log, root.Get<engine::Label>("Popups/DialogPopup/Panel/Close/Text")},
+          StoreSetAside(*store)),
       onlineServices(*this, options.cloudDir) {
   Progress(options_, 0.2f);
   virtualClock_ = dynamic_cast<engine::VirtualClock*>(clock.get());
@@ -222,6 +233,7 @@ MainScene::MainScene(const MainSceneOptions& options)
           [this] {
             items.LoadInventory();
             items.LoadEquippedInventory();
+            saveRecovery.AfterLoad();
           },
       .initSound = [this] { settingsController.InitSound(); },
       .signInGameServices = [this](bool silent) { onlineServices.signIn.SignInGameServices(silent); },
@@ -238,6 +250,7 @@ MainScene::MainScene(const MainSceneOptions& options)
       .refreshGameServicesButton = [this] { onlineServices.signIn.RefreshGameServicesButton(); },
       .openUrl = options.openUrl,
       .closeServicePage = [this] { return onlineServices.pages.BackPressed(); },
+      .dialogClosed = [this] { saveRecovery.DialogClosed(); },
   });
   monsterList.Spacing = {0.0f, 16.0f};
   taskController.SetGameServices(onlineServices.client);

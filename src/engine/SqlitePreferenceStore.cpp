@@ -237,6 +237,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& file, 
   } catch (const UnreadableStore& unreadable) {
     impl_->Close();
     std::filesystem::path aside = impl_->SetAside();
+    setAside_ = aside;
     log.LogError("the preference store " + file.string() + " is unreadable (" + unreadable.reason +
                  "); kept it as " + aside.string() + " and started a new one");
   }
