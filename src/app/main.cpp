@@ -143,6 +143,19 @@ int main(int argc, char** argv) {
   vornak::engine::RealClock realClock;
   options.virtualClockStart = args.clock ? *vornak::engine::DateTime::Parse(*args.clock) : realClock.Now();
 
+  // A start that fails (a full disk) takes back what it made: an empty log, a new empty folder.
+  std::error_code unknown;
+  const bool saveDirExisted = std::filesystem::exists(options.saveDir, unknown) || unknown;
+  const std::filesystem::path logFile = options.saveDir / vornak::MainScene::DebugLogFile;
+  const bool logExisted = std::filesystem::exists(logFile, unknown) || unknown;
+  auto removeWhatTheStartMade = [&] {
+    std::error_code ignored;
+    if (!logExisted && std::filesystem::file_size(logFile, ignored) == 0 && !ignored)
+      std::filesystem::remove(logFile, ignored);
+    if (!saveDirExisted) std::filesystem::remove(options.saveDir, ignored);  // only when empty
+  };
+  bool started = false;
+
   try {
 #ifdef VORNAK_HAVE_SDL
     if (!args.headless) {
@@ -155,6 +168,7 @@ int main(int argc, char** argv) {
 #endif
     vornak::MainScene scene(options);
     scene.Load();
+    started = true;
     vornak::Console console(scene, std::cout);
     int status = console.Run(args.script ? static_cast<std::istream&>(scriptFile) : std::cin);
     // The end of the commands is the player leaving: the time is recorded as on quitting.
@@ -164,6 +178,7 @@ int main(int argc, char** argv) {
     std::cerr << "vornak: broken game data: " << error.what() << "\n";
     return 2;
   } catch (const vornak::engine::StorageError& error) {
+    if (!started) removeWhatTheStartMade();
     std::cerr << "vornak: save folder problem: " << error.what() << "\n";
     return 2;
   } catch (const std::exception& error) {

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -59,6 +60,8 @@ struct SqlitePreferenceStore::Impl {
 
   [[noreturn]] void Fail(int code) const {
     std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    // SQLite says "database or disk is full" and "disk I/O error" for what the player knows as a full disk.
+    if ((code & 0xff) == SQLITE_FULL || (db && sqlite3_system_errno(db) == ENOSPC)) message = "the disk is full";
     if (opening && IsFormatError(code)) throw UnreadableStore{message};
     throw StorageError("preference store " + file.string() + ": " + message);
   }
@@ -207,6 +210,14 @@ struct SqlitePreferenceStore::Impl {
     return folder.PathOf(aside);
   }
 
+  // Closes and removes the store file and its companions, for a new store that failed to open.
+  void RemoveCreated() {
+    Close();
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+      std::filesystem::remove(file.string() + suffix, ignored);
+  }
+
   std::filesystem::path Folder() const { return file.has_parent_path() ? file.parent_path() : "."; }
 
   // Runs one prepared statement to completion and leaves it ready for the next call, also when the
@@ -231,9 +242,15 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& file, 
     : impl_(std::make_unique<Impl>()) {
   impl_->file = file;
   DataFolder folder(impl_->Folder());  // creates the folder when missing
+  std::error_code error;
+  const bool existed = std::filesystem::exists(file, error) || error;
   try {
     impl_->Open();
     return;
+  } catch (const StorageError&) {
+    // A store that could not even be made (a full disk, say) leaves nothing of itself behind.
+    if (!existed) impl_->RemoveCreated();
+    throw;
   } catch (const UnreadableStore& unreadable) {
     impl_->Close();
     std::filesystem::path aside = impl_->SetAside();
