@@ -73,6 +73,23 @@ void SaveRecovery::DialogClosed() {
   StartNewGame();
 }
 
+void SaveRecovery::CommitFailed(const std::string& why) {
+  services_.log.LogError("an action was undone because it could not be saved: " + why);
+  services_.menuController.HideDialogPopup();
+  services_.gameManager.RefreshStats();
+  if (toldCommitFailure_) return;
+  toldCommitFailure_ = true;
+  services_.menuController.ShowInfoPopup(services_.localisation.Format("SAVE_FAILED", {ReasonFor(why)}));
+}
+
+std::string SaveRecovery::ReasonFor(const std::string& why) const {
+  auto says = [&why](const char* words) { return why.find(words) != std::string::npos; };
+  if (says("disk is full") || says("No space left")) return services_.localisation.Get("SAVE_REASON_DISK_FULL");
+  if (says("readonly") || says("Read-only") || says("Permission denied"))
+    return services_.localisation.Get("SAVE_REASON_READ_ONLY");
+  return why;
+}
+
 void SaveRecovery::StartNewGame() {
   // Numbers that start over with the items of the old game would not match: the readable files
   // are kept aside as well, and both lists start empty.

@@ -51,6 +51,11 @@ class SaveRecovery {
   bool AcceptRestore();
   // The dialog was closed: while a restore was offered, that is "Start anew".
   void DialogClosed();
+  // A commit failed and its action has been rolled back: the dialog it came from is closed, the
+  // numbers shown again as they are, and the first time in a run the player is told why.
+  void CommitFailed(const std::string& why);
+  // The reason in the player's words: a full disk, a folder that cannot be written, or the error.
+  std::string ReasonFor(const std::string& why) const;
   // Backups this run makes: none after a start that could not read the save, until a restore.
   bool BackingUp() const { return backingUp_; }
 
@@ -62,6 +67,7 @@ class SaveRecovery {
   std::optional<std::filesystem::path> storeSetAside_;
   std::optional<SaveBackups::Backup> offered_;
   bool backingUp_ = false;
+  bool toldCommitFailure_ = false;
   engine::TimerHandle periodic_;
 };
 
