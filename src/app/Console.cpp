@@ -114,13 +114,19 @@ bool Console::Execute(const std::string& line) {
     if (command == commands_.end()) throw CommandError("unknown command '" + words.front() + "'");
     if (scene_.frameLoop.HasQuit()) throw CommandError("the game has quit");
     std::vector<std::string> args(words.begin() + 1, words.end());
+    const uint64_t failedBefore = scene_.store->GetCounters().failedCommits;
     if (words.front() == "wait") {
       // Each frame's events and calls are transactions of their own.
       command->second(args);
     } else {
       // Everything one command changes is one commit, or nothing when it fails.
-      engine::StoreTransaction scope(*scene_.store);
-      command->second(args);
+      {
+        engine::StoreTransaction scope(*scene_.store);
+        command->second(args);
+      }
+      // The game has undone it and told the player; the script is told here.
+      if (scene_.store->GetCounters().failedCommits != failedBefore)
+        throw CommandError("not saved, so undone: " + scene_.saveRecovery.LastFailure());
     }
     // The outside services answer on a worker thread; a script sees their answer settle before
     // its next command, so the same script always prints the same.

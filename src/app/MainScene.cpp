@@ -7,6 +7,7 @@
 #include "engine/JsonFile.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/SqlitePreferenceStore.h"
+#include "engine/StorageError.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/ScrollArea.h"
 
@@ -226,6 +227,11 @@ MainScene::MainScene(const MainSceneOptions& options)
   frameLoop.SetStore(store.get());
   pointer.SetStore(store.get());
   store->AddRollbackListener([this] { items.ReloadAfterRollback(); });
+  // An action's events are logged once it is saved; one that could not be saved is undone, logs
+  // nothing, and is told, and the game goes on.
+  store->AddEndListener([this](bool kept) { kept ? analytics.Release() : analytics.Drop(); });
+  store->SetCommitFailureHandler(
+      [this](const engine::StorageError& error) { saveRecovery.CommitFailed(error.what()); });
   analytics.AddSink(eventLog);
   analytics.AddSink(recordedEvents);
   localisation.Load(options.dataDir / "lang");
@@ -367,6 +373,8 @@ void MainScene::FitBattleLog() {
 }
 
 void MainScene::Load() {
+  // Here, on the thread that runs the frames (the window builds the scene on another one).
+  analytics.SetHold([this] { return store->InTransaction(); });
   frameLoop.Load();
   // Pages shown at load announce it before anything starts, so the display copy is filled first.
   root.AnnounceShownAtLoad();

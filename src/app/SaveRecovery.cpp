@@ -74,18 +74,25 @@ void SaveRecovery::DialogClosed() {
 }
 
 void SaveRecovery::CommitFailed(const std::string& why) {
-  services_.log.LogError("an action was undone because it could not be saved: " + why);
+  const std::string reason = ReasonFor(why);
+  // Every step of a timer fails alike on a full disk: the log says it when the reason changes.
+  if (reason != lastFailure_) services_.log.LogError("an action was undone because it could not be saved: " + why);
+  lastFailure_ = reason;
+  if (handlingFailure_) return;
+  handlingFailure_ = true;
   services_.menuController.HideDialogPopup();
   services_.gameManager.RefreshStats();
-  if (toldCommitFailure_) return;
-  toldCommitFailure_ = true;
-  services_.menuController.ShowInfoPopup(services_.localisation.Format("SAVE_FAILED", {ReasonFor(why)}));
+  if (!toldCommitFailure_) {
+    toldCommitFailure_ = true;
+    services_.menuController.ShowInfoPopup(services_.localisation.Format("SAVE_FAILED", {lastFailure_}));
+  }
+  handlingFailure_ = false;
 }
 
 std::string SaveRecovery::ReasonFor(const std::string& why) const {
   auto says = [&why](const char* words) { return why.find(words) != std::string::npos; };
   if (says("disk is full") || says("No space left")) return services_.localisation.Get("SAVE_REASON_DISK_FULL");
-  if (says("readonly") || says("Read-only") || says("Permission denied"))
+  if (says("readonly") || says("read-only") || says("Read-only") || says("Permission denied"))
     return services_.localisation.Get("SAVE_REASON_READ_ONLY");
   return why;
 }

@@ -56,6 +56,8 @@ class SaveRecovery {
   void CommitFailed(const std::string& why);
   // The reason in the player's words: a full disk, a folder that cannot be written, or the error.
   std::string ReasonFor(const std::string& why) const;
+  // The last commit failure in the player's words (empty when none failed in this run).
+  const std::string& LastFailure() const { return lastFailure_; }
   // Backups this run makes: none after a start that could not read the save, until a restore.
   bool BackingUp() const { return backingUp_; }
 
@@ -68,6 +70,8 @@ class SaveRecovery {
   std::optional<SaveBackups::Backup> offered_;
   bool backingUp_ = false;
   bool toldCommitFailure_ = false;
+  bool handlingFailure_ = false;  // what it does may write, and that write may fail too
+  std::string lastFailure_;
   engine::TimerHandle periodic_;
 };
 

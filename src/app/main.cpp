@@ -140,8 +140,25 @@ int main(int argc, char** argv) {
   } else if (args.headless && args.saveDir) {
     options.cloudDir = *args.saveDir / "cloud";
   }
+  // A start that fails (a full disk) takes back what it made: the lock file, an empty log and a
+  // new empty folder.
+  std::error_code unknown;
+  const bool saveDirExisted = std::filesystem::exists(options.saveDir, unknown) || unknown;
+  const std::filesystem::path lockFile = options.saveDir / vornak::engine::FolderLock::FileName;
+  const bool lockExisted = std::filesystem::exists(lockFile, unknown) || unknown;
+  const std::filesystem::path logFile = options.saveDir / vornak::MainScene::DebugLogFile;
+  const bool logExisted = std::filesystem::exists(logFile, unknown) || unknown;
   // One game per save folder, taken before anything in it is read or tidied.
   std::optional<vornak::engine::FolderLock> folderLock;
+  auto removeWhatTheStartMade = [&] {
+    std::error_code ignored;
+    // Unlinked while still held, so no other game can take the lock of a file about to go.
+    if (!lockExisted) std::filesystem::remove(lockFile, ignored);
+    folderLock.reset();
+    if (!logExisted && std::filesystem::file_size(logFile, ignored) == 0 && !ignored)
+      std::filesystem::remove(logFile, ignored);
+    if (!saveDirExisted) std::filesystem::remove(options.saveDir, ignored);  // only when empty
+  };
   try {
     folderLock.emplace(options.saveDir);
   } catch (const vornak::engine::FolderBusy& busy) {
@@ -151,6 +168,7 @@ int main(int argc, char** argv) {
 #endif
     return 2;
   } catch (const vornak::engine::StorageError& error) {
+    removeWhatTheStartMade();
     std::cerr << "vornak: save folder problem: " << error.what() << "\n";
     return 2;
   }
@@ -158,17 +176,6 @@ int main(int argc, char** argv) {
   vornak::engine::RealClock realClock;
   options.virtualClockStart = args.clock ? *vornak::engine::DateTime::Parse(*args.clock) : realClock.Now();
 
-  // A start that fails (a full disk) takes back what it made: an empty log, a new empty folder.
-  std::error_code unknown;
-  const bool saveDirExisted = std::filesystem::exists(options.saveDir, unknown) || unknown;
-  const std::filesystem::path logFile = options.saveDir / vornak::MainScene::DebugLogFile;
-  const bool logExisted = std::filesystem::exists(logFile, unknown) || unknown;
-  auto removeWhatTheStartMade = [&] {
-    std::error_code ignored;
-    if (!logExisted && std::filesystem::file_size(logFile, ignored) == 0 && !ignored)
-      std::filesystem::remove(logFile, ignored);
-    if (!saveDirExisted) std::filesystem::remove(options.saveDir, ignored);  // only when empty
-  };
   bool started = false;
 
   try {

@@ -5,11 +5,16 @@
 namespace vornak {
 
 const MainLayout::PageInfo MainLayout::kPages[10] = {
-    {"start", "Pages/StartMenuGUI", "start"},      {"monsters", "Pages/MonstersGUI", "start"},
-    {"fight", "Pages/FightGUI", "monsters"},       {"quests", "Pages/QuestsGUI", "start"},
-    {"eq", "Pages/EQGUI", "start"},                {"shop", "Pages/ShopGUI", "start"},
-    {"blacksmith", "Pages/BlacksmithGUI", "start"}, {"settings", "Pages/SettingsGUI", "start"},
-    {"shaman", "Pages/ShamanGUI", "back"},         {"info", "Pages/InfoGUI", "start"},
+    {"start", "Pages/StartMenuGUI", "start"},
+    {"monsters", "Pages/MonstersGUI", "start"},
+    {"fight", "Pages/FightGUI", "monsters"},
+    {"quests", "Pages/QuestsGUI", "start"},
+    {"eq", "Pages/EQGUI", "start"},
+    {"shop", "Pages/ShopGUI", "start"},
+    {"blacksmith", "Pages/BlacksmithGUI", "start"},
+    {"settings", "Pages/SettingsGUI", "start"},
+    {"shaman", "Pages/ShamanGUI", "back"},
+    {"info", "Pages/InfoGUI", "start"},
 };
 
 namespace {
@@ -19,8 +24,8 @@ T* Need(engine::Element& root, const std::string& path) {
   engine::Element* element = root.TryFind(path);
   auto* typed = dynamic_cast<T*>(element);
   if (!typed) {
-    throw engine::DataError("scenes/MainScene.json: the game needs " + std::string(element ? "a different kind at '" : "an element '") +
-                            path + "'");
+    throw engine::DataError("scenes/MainScene.json: the game needs " +
+                            std::string(element ? "a different kind at '" : "an element '") + path + "'");
   }
   return typed;
 }

@@ -6,7 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
+#include "app/Console.h"
+#include "engine/StorageError.h"
 #include "items/ItemsFixture.h"
 #include "support/TestScene.h"
 
@@ -162,6 +165,67 @@ TEST_F(SaveRecoveryTest, PlayTakesABackupEveryHalfHourKeepingThree) {
   EXPECT_EQ(list[1].reason, "start");
   game().Run(3 * SaveRecovery::backupInterval);
   EXPECT_EQ(game().saveBackups.List().size(), 3u);
+}
+
+}  // namespace
+}  // namespace vornak
+
+namespace vornak {
+namespace {
+
+// A commit the disk refuses (injected where the disk would refuse): the buy is undone and logs no
+// event, its dialog closes, the player is told once in the run, and the next action tries again.
+TEST(CommitFailureTest, AFailedBuyIsUndoneUnloggedClosedAndToldOnceThenTheNextOneIsSaved) {
+  test::TempDir dir;
+  MainScene scene(test::TestOptions(dir.path(), /*memoryStore=*/false));
+  scene.Load();
+  std::ostringstream out;
+  Console console(scene, out);
+  auto run = [&](const std::string& line) {
+    out.str("");
+    const bool ok = console.Execute(line);
+    return ok ? out.str() : "error";
+  };
+  for (const char* line :
+       {"set tos 1", "set level 20", "set gold 50000", "wait 2", "tap StartMenuGUI/Menu/Shop", "wait 1"})
+    ASSERT_NE(run(line), "error") << line;
+  scene.recordedEvents.TakeEvents();
+  const auto& popups = scene.menuController.GetPopups();
+  auto refuse = [&scene](bool on) {
+    scene.store->SetFaultHook([on](engine::PreferenceStore::CommitStage stage) {
+      if (on && stage == engine::PreferenceStore::CommitStage::BeforeCommit)
+        throw engine::StorageError("preference store: the disk is full");
+    });
+  };
+
+  refuse(true);
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    ASSERT_NE(run("tap ShopGUI/Content/Shop/Offer/Scroll/Grid/0"), "error");
+    ASSERT_TRUE(popups.DialogPopup->ActiveInHierarchy());
+    out.str("");
+    EXPECT_FALSE(console.Execute("tap DialogPopup/Panel/Button"));
+    EXPECT_EQ(out.str(), "error: not saved, so undone: the disk is full\n");
+    EXPECT_FALSE(popups.DialogPopup->ActiveInHierarchy()) << "the dialog of the buy is closed";
+    EXPECT_EQ(scene.statsController.GetGold(), 50000);
+    EXPECT_TRUE(scene.items.GetInventory().empty());
+    EXPECT_TRUE(scene.recordedEvents.TakeEvents().empty()) << "nothing was bought, so nothing is logged";
+    // Told the first time only.
+    EXPECT_EQ(popups.InfoPopup->ActiveInHierarchy(), attempt == 0);
+    if (attempt == 0) EXPECT_EQ(popups.InfoPopupText->Text(), "Your progress cannot be saved: the disk is full");
+    scene.menuController.HideInfoPopup();
+    run("wait 1");  // the game goes on: its timers fail alike and say nothing more
+    EXPECT_FALSE(popups.InfoPopup->ActiveInHierarchy());
+  }
+
+  refuse(false);
+  ASSERT_NE(run("tap ShopGUI/Content/Shop/Offer/Scroll/Grid/0"), "error");
+  ASSERT_NE(run("tap DialogPopup/Panel/Button"), "error");
+  EXPECT_LT(scene.statsController.GetGold(), 50000);
+  EXPECT_EQ(scene.items.GetInventory().size(), 1u);
+  bool bought = false;
+  for (const auto& event : scene.recordedEvents.TakeEvents()) bought = bought || event.name == "buy_item";
+  EXPECT_TRUE(bought);
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ if [[ "${1:-}" != --inside ]] && [[ "${2:-}" != --inside ]]; then
   chmod 644 "$save/preferences.db"
   printf 'stats\nquit\n' | "${as_user[@]}" "$vornak" --headless --save-dir "$save" "${clock[@]}" >"$work/ro3" 2>&1 || true
   expect "$work/ro3" '"gold":4242'
+  [[ -z "${SHOW:-}" ]] || cat "$work"/ro2
   echo "save_folder_trouble: all cases hold"
   exit 0
 fi
@@ -99,6 +100,7 @@ expect "$work/after" '"gold":4242'
 expect "$work/after" '"gold":77'
 
 # 3. A read-only save folder: the same, whoever runs the game.
+[[ -z "${SHOW:-}" ]] || cat "$work/full" "$work/full.err"
 mount -o remount,ro "$disk"
 game "$save" "$work/ro" <<<$'wait 2\nset gold 5\nstats\npopup\nquit'
 expect "$work/ro" '"gold":77'

@@ -1,8 +1,7 @@
-#include "ui/MenuController.h"
-
 #include <gtest/gtest.h>
 
 #include "support/TestScene.h"
+#include "ui/MenuController.h"
 
 namespace vornak {
 namespace {
