@@ -16,6 +16,7 @@
 #include "engine/widgets/ScrollArea.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
+#include "engine/widgets/TypeScale.h"
 
 namespace vornak::engine {
 
@@ -110,6 +111,16 @@ class NodeReader {
     }
   }
   // A number that must stay at or above `least` (strictly above when `strict`).
+  // A size of the type scale by its name ("body"), or a number of layout units above 0.
+  void ReadFontSize(std::string_view key, float& out) const {
+    if (const json* v = Find(key); v && v->is_string()) {
+      const auto named = typescale::Named(v->get<std::string>());
+      if (!named) Fail(key, "must be a number or one of title, heading, body, small");
+      out = *named;
+      return;
+    }
+    ReadAtLeast(key, out, 0.0f, true);
+  }
   void ReadAtLeast(std::string_view key, float& out, float least, bool strict) const {
     Read(key, out);
     if (Has(key) && (strict ? !(out > least) : !(out >= least))) {
@@ -183,7 +194,7 @@ void ReadKindFields(Element& element, const NodeReader& in) {
       label->SetText(std::move(text));
     }
     in.Read("phrase", label->phrase);
-    in.ReadAtLeast("fontSize", label->fontSize, 0.0f, true);
+    in.ReadFontSize("fontSize", label->fontSize);
     in.Read("color", label->color);
     in.Read("bold", label->bold);
     in.Read("align", label->align,
@@ -236,7 +247,7 @@ void ReadKindFields(Element& element, const NodeReader& in) {
     in.Read("characterLimit", limit);
     if (limit < 0) in.Fail("characterLimit", "must be 0 (no limit) or more");
     field->characterLimit = static_cast<size_t>(limit);
-    in.ReadAtLeast("fontSize", field->fontSize, 0.0f, true);
+    in.ReadFontSize("fontSize", field->fontSize);
   } else if (auto* area = dynamic_cast<ScrollArea*>(&element)) {
     in.Read("horizontal", area->horizontal);
     in.Read("vertical", area->vertical);
