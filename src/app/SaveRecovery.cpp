@@ -9,13 +9,20 @@
 #include "game/GameManager.h"
 #include "items/Items.h"
 #include "services/Localisation.h"
+#include "state/EncryptorDecryptor.h"
+#include "state/FormatError.h"
 #include "state/StatsController.h"
 #include "ui/MenuController.h"
 
 namespace vornak {
 
 SaveRecovery::SaveRecovery(Services services, std::optional<std::filesystem::path> storeSetAside)
-    : services_(services), storeSetAside_(std::move(storeSetAside)) {}
+    : services_(services), storeSetAside_(std::move(storeSetAside)) {
+  // The close button's label follows the language like every label; the offer's texts do too.
+  services_.localisation.onLanguageChanged.push_back([this] {
+    if (offered_) ShowOffer();
+  });
+}
 
 void SaveRecovery::AfterLoad() {
   const bool unreadable = storeSetAside_.has_value() || !services_.items.UnreadableFiles().empty();
@@ -33,9 +40,24 @@ void SaveRecovery::AfterLoad() {
     services_.menuController.ShowInfoPopup(text.Get("SAVE_UNREADABLE_NEW_GAME"));
     return;
   }
+  // The new store does not know the player's language yet; the backup does.
+  if (storeSetAside_) {
+    if (auto language = services_.backups.StoredText(offered_->generation, text.LanguageEntry())) {
+      try {
+        const std::string name = EncryptorDecryptor::EncryptDecrypt(false, *language);
+        if (text.HasLanguage(name) && name != text.GetCurrentLanguage()) text.SetCurrentLanguage(name);
+      } catch (const FormatError&) {
+      }
+    }
+  }
   engine::Button& confirm = *services_.menuController.GetPopups().DialogPopupBtn;
   confirm.RemoveAllListeners();
   confirm.AddListener([this] { AcceptRestore(); });
+  ShowOffer();
+}
+
+void SaveRecovery::ShowOffer() {
+  Localisation& text = services_.localisation;
   services_.menuController.ShowDialogPopup(text.Format("SAVE_UNREADABLE_RESTORE", {offered_->taken.Format()}),
                                            text.Get("SAVE_RESTORE"));
   services_.dialogCloseText.SetText(text.Get("SAVE_START_ANEW"));

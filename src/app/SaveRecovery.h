@@ -63,6 +63,7 @@ class SaveRecovery {
 
  private:
   void StartNewGame();
+  void ShowOffer();
   void TakeBackup(const char* reason);
 
   Services services_;
