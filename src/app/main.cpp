@@ -1,13 +1,15 @@
 // vornak: the game. Until the window exists, it runs the headless game under the console.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "app/Console.h"
+#include "app/DataDirectory.h"
 #include "app/MainScene.h"
 #include "engine/DataError.h"
 #include "engine/Random.h"
@@ -26,7 +28,8 @@ constexpr const char* kUsage =
     "\n"
     "  --headless         run without a window, driven by console commands\n"
     "  --save-dir DIR     the save folder (default: $XDG_DATA_HOME/vornak or ~/.local/share/vornak)\n"
-    "  --data-dir DIR     the game's data folder (catalogues, phrases, pictures)\n"
+    "  --data-dir DIR     the game's data folder (default: $VORNAK_DATA_DIR, else the source tree of a\n"
+    "                     game in its build folder, else ../share/vornak beside the program)\n"
     "  --cloud-dir DIR    the game-services profiles and their cloud copies (default: $XDG_DATA_HOME/\n"
     "                     vornak-cloud, or DIR/cloud of --save-dir in --headless runs)\n"
     "  --seed N           seed of the random source (default: a fresh one)\n"
@@ -58,16 +61,11 @@ std::filesystem::path DefaultSaveDir() {
   Fail("no save folder: set HOME or XDG_DATA_HOME, or pass --save-dir");
 }
 
-// The data folder beside the program (installed or built), else the source tree's.
-std::filesystem::path DefaultDataDir() {
-  std::error_code error;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    for (auto candidate : {exe.parent_path() / "data", exe.parent_path() / ".." / "share" / "vornak" / "data"}) {
-      if (std::filesystem::is_directory(candidate / "lang")) return candidate;
-    }
-  }
-  return VORNAK_SOURCE_DATA_DIR;
+std::filesystem::path DataDir(std::optional<std::filesystem::path> option) {
+  if (auto found = vornak::FindDataDirectory(vornak::CurrentDataDirectoryCandidates(std::move(option)))) return *found;
+  Fail(
+      "cannot find the game data (share/vornak beside the program, or the source tree it was built from); "
+      "pass --data-dir DIR or set VORNAK_DATA_DIR");
 }
 
 Arguments Parse(int argc, char** argv) {
@@ -103,7 +101,8 @@ Arguments Parse(int argc, char** argv) {
       }
     } else if (arg == "--clock") {
       args.clock = value();
-      if (!vornak::engine::DateTime::Parse(*args.clock)) Fail("--clock takes \"YYYY-MM-DD HH:MM:SS\", not '" + *args.clock + "'");
+      if (!vornak::engine::DateTime::Parse(*args.clock))
+        Fail("--clock takes \"YYYY-MM-DD HH:MM:SS\", not '" + *args.clock + "'");
     } else if (arg == "--script") {
       args.script = value();
     } else {
@@ -132,7 +131,7 @@ int main(int argc, char** argv) {
 
   vornak::MainSceneOptions options;
   options.saveDir = args.saveDir ? *args.saveDir : DefaultSaveDir();
-  options.dataDir = args.dataDir ? *args.dataDir : DefaultDataDir();
+  options.dataDir = DataDir(args.dataDir);
   // A headless run with its own save folder keeps its profiles beside it, away from the player's.
   if (args.cloudDir) {
     options.cloudDir = *args.cloudDir;
