@@ -233,10 +233,13 @@ TEST_F(SqlitePreferenceStoreTest, CreatesFolderAndKeepsValuesAcrossReopening) {
     store.SetInt("Level", 12);
     store.SetString("LastTime", "2024-03-01 10:00:00");
   }
-  SqlitePreferenceStore store(file, log);
-  EXPECT_EQ(store.GetInt("Level", 0), 12);
-  EXPECT_EQ(store.GetString("LastTime", ""), "2024-03-01 10:00:00");
-  EXPECT_TRUE(log.Lines().empty());
+  {
+    SqlitePreferenceStore store(file, log);
+    EXPECT_EQ(store.GetInt("Level", 0), 12);
+    EXPECT_EQ(store.GetString("LastTime", ""), "2024-03-01 10:00:00");
+    EXPECT_TRUE(log.Lines().empty());
+  }
+  // Read once the store has let go of the file: while open it holds it exclusively.
   EXPECT_EQ(RawText(file, "PRAGMA journal_mode"), "wal");
 }
 
