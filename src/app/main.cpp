@@ -14,7 +14,9 @@
 #include "engine/DataError.h"
 #include "engine/FolderLock.h"
 #include "engine/Random.h"
+#include "engine/SqlitePreferenceStore.h"
 #include "engine/StorageError.h"
+#include "game/SaveTransfer.h"
 
 #ifdef VORNAK_HAVE_SDL
 #include "platform/sdl/GameWindow.h"
@@ -36,6 +38,8 @@ constexpr const char* kUsage =
     "  --seed N           seed of the random source (default: a fresh one)\n"
     "  --clock TIME       headless start time \"YYYY-MM-DD HH:MM:SS\" (default: now)\n"
     "  --script FILE      console commands from FILE instead of standard input\n"
+    "  --export FILE      write the whole save to FILE and exit\n"
+    "  --import FILE      check FILE, keep a backup of the save, replace the save with FILE's and exit\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n";
 
@@ -47,6 +51,8 @@ struct Arguments {
   std::optional<uint64_t> seed;
   std::optional<std::string> clock;
   std::optional<std::filesystem::path> script;
+  std::optional<std::filesystem::path> exportFile;
+  std::optional<std::filesystem::path> importFile;
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -106,11 +112,56 @@ Arguments Parse(int argc, char** argv) {
         Fail("--clock takes \"YYYY-MM-DD HH:MM:SS\", not '" + *args.clock + "'");
     } else if (arg == "--script") {
       args.script = value();
+    } else if (arg == "--export") {
+      args.exportFile = value();
+    } else if (arg == "--import") {
+      args.importFile = value();
     } else {
       Fail("unknown option '" + arg + "'");
     }
   }
+  if (args.exportFile || args.importFile) {
+    if (args.exportFile && args.importFile) Fail("--export and --import go one at a time");
+    if (args.headless || args.script || args.clock || args.seed)
+      Fail("--export and --import run on their own, with --save-dir at most");
+  }
   return args;
+}
+
+// --export and --import: the save folder is held as a game holds it, so neither runs beside one.
+int TransferSave(const Arguments& args, const std::filesystem::path& saveDir) {
+  namespace engine = vornak::engine;
+  const bool exporting = args.exportFile.has_value();
+  const std::filesystem::path& file = exporting ? *args.exportFile : *args.importFile;
+  const std::string what = exporting ? "cannot export the save: " : "cannot import " + file.string() + ": ";
+  try {
+    engine::FolderLock lock(saveDir);
+    engine::DebugLog log;
+    log.SetEchoToStderr(false);
+    log.OpenFile(saveDir / vornak::MainScene::DebugLogFile);
+    engine::DataFolder folder(saveDir);
+    engine::SqlitePreferenceStore store(saveDir / vornak::MainScene::PreferencesFile, log);
+    store.KeepFilesIn(folder, log);
+    const engine::DateTime now = engine::RealClock().Now();
+    if (exporting) {
+      vornak::SaveTransfer::Export(store, folder, now, file);
+      std::cout << "vornak: exported the save of " << saveDir.string() << " to " << file.string() << "\n";
+    } else {
+      std::filesystem::path backup = vornak::SaveTransfer::Import(store, folder, now, file);
+      log.Log("imported the save " + std::filesystem::absolute(file).string() + "; the one it replaced is kept as " +
+              backup.string());
+      std::cout << "vornak: imported " << file.string() << " into " << saveDir.string()
+                << "; the save it replaced is kept as " << backup.string() << "\n";
+    }
+    return 0;
+  } catch (const engine::FolderBusy& busy) {
+    std::cerr << "vornak: " << what << busy.what() << "; close the game first (or use the settings page)\n";
+  } catch (const vornak::SaveTransfer::Refused& refused) {
+    std::cerr << "vornak: " << what << refused.what() << ". The save was not changed.\n";
+  } catch (const engine::StorageError& error) {
+    std::cerr << "vornak: " << what << error.what() << "\n";
+  }
+  return 1;
 }
 
 }  // namespace
@@ -129,6 +180,8 @@ int main(int argc, char** argv) {
     scriptFile.open(*args.script);
     if (!scriptFile) Fail("cannot read the script '" + args.script->string() + "'");
   }
+
+  if (args.exportFile || args.importFile) return TransferSave(args, args.saveDir ? *args.saveDir : DefaultSaveDir());
 
   vornak::MainSceneOptions options;
   options.saveDir = args.saveDir ? *args.saveDir : DefaultSaveDir();
