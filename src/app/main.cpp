@@ -11,10 +11,10 @@
 #include "app/Console.h"
 #include "app/DataDirectory.h"
 #include "app/MainScene.h"
+#include "app/SaveFolderTransfer.h"
 #include "engine/DataError.h"
 #include "engine/FolderLock.h"
 #include "engine/Random.h"
-#include "engine/SqlitePreferenceStore.h"
 #include "engine/StorageError.h"
 #include "game/SaveTransfer.h"
 
@@ -135,21 +135,12 @@ int TransferSave(const Arguments& args, const std::filesystem::path& saveDir) {
   const std::filesystem::path& file = exporting ? *args.exportFile : *args.importFile;
   const std::string what = exporting ? "cannot export the save: " : "cannot import " + file.string() + ": ";
   try {
-    engine::FolderLock lock(saveDir);
-    engine::DebugLog log;
-    log.SetEchoToStderr(false);
-    log.OpenFile(saveDir / vornak::MainScene::DebugLogFile);
-    engine::DataFolder folder(saveDir);
-    engine::SqlitePreferenceStore store(saveDir / vornak::MainScene::PreferencesFile, log);
-    store.KeepFilesIn(folder, log);
     const engine::DateTime now = engine::RealClock().Now();
     if (exporting) {
-      vornak::SaveTransfer::Export(store, folder, now, file);
+      vornak::ExportSaveFolder(saveDir, now, file);
       std::cout << "vornak: exported the save of " << saveDir.string() << " to " << file.string() << "\n";
     } else {
-      std::filesystem::path backup = vornak::SaveTransfer::Import(store, folder, now, file);
-      log.Log("imported the save " + std::filesystem::absolute(file).string() + "; the one it replaced is kept as " +
-              backup.string());
+      std::filesystem::path backup = vornak::ImportIntoSaveFolder(saveDir, now, file);
       std::cout << "vornak: imported " << file.string() << " into " << saveDir.string()
                 << "; the save it replaced is kept as " << backup.string() << "\n";
     }
