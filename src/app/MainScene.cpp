@@ -207,7 +207,8 @@ MainScene::MainScene(const MainSceneOptions& options)
       localisedTexts(localisation, root),
       itemPages({statsController, items, gameManager, menuController, localisation, analytics, random, scheduler, root,
                  pageLayouts}),
-      onlineServices(*this, options.cloudDir) {
+      onlineServices(*this, options.cloudDir),
+      saveTransferMenu(*this) {
   Progress(options_, 0.2f);
   virtualClock_ = dynamic_cast<engine::VirtualClock*>(clock.get());
   // The dispatch sites: each input event, each hook call and each timed call is one transaction.
@@ -252,7 +253,7 @@ MainScene::MainScene(const MainSceneOptions& options)
       .stopAutoFight = [this] { autoFightController.StopFight(); },
       .refreshGameServicesButton = [this] { onlineServices.signIn.RefreshGameServicesButton(); },
       .openUrl = options.openUrl,
-      .closeServicePage = [this] { return onlineServices.pages.BackPressed(); },
+      .closeServicePage = [this] { return onlineServices.pages.BackPressed() || saveTransferMenu.BackPressed(); },
   });
   monsterList.Spacing = {0.0f, 16.0f};
   taskController.SetGameServices(onlineServices.client);

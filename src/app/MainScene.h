@@ -11,11 +11,12 @@
 #include <string>
 
 #include "activities/InfoController.h"
+#include "activities/RuinsController.h"
+#include "activities/ShamanController.h"
+#include "activities/TaskController.h"
 #include "app/ItemPages.h"
 #include "app/OnlineServices.h"
-#include "activities/RuinsController.h"
-#include "activities/TaskController.h"
-#include "activities/ShamanController.h"
+#include "app/SaveTransferMenu.h"
 #include "combat/AutoFightController.h"
 #include "combat/FightController.h"
 #include "combat/Monsters.h"
@@ -169,6 +170,7 @@ class MainScene {
   std::map<std::string, std::unique_ptr<CurrentMenuController>> pageControllers;
   // Last: it wires itself into the components above.
   OnlineServices onlineServices;
+  SaveTransferMenu saveTransferMenu;
 
  private:
   engine::Label* battleLog_ = nullptr;

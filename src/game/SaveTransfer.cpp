@@ -194,7 +194,7 @@ std::filesystem::path SaveTransfer::Import(engine::PreferenceStore& store, const
   backups.Write(backup, Serialise(Collect(store, folder, now)));
 
   Apply(contents, store, folder);
-  return backups.PathOf(backup);
+  return std::filesystem::absolute(backups.PathOf(backup));
 }
 
 void SaveTransfer::Apply(const Contents& contents, engine::PreferenceStore& store, const engine::DataFolder& folder) {
