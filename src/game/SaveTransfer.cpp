@@ -25,6 +25,7 @@ const char* const SaveTransfer::kFiles[2] = {Items::InventoryFile + 1, Items::Eq
 namespace {
 
 constexpr size_t kChecksumDigits = 64;
+constexpr uintmax_t kLargestSave = 64u << 20;
 
 std::string Sha256Hex(std::string_view bytes) {
   unsigned char digest[SHA256_DIGEST_LENGTH];
@@ -181,6 +182,9 @@ std::filesystem::path SaveTransfer::Import(engine::PreferenceStore& store, const
   std::error_code error;
   if (!std::filesystem::is_regular_file(source, error))
     throw engine::StorageError("cannot read " + source.string() + ": not a file");
+  // A save is a few kilobytes; a file of many megabytes is something else, and is not read in whole.
+  if (std::filesystem::file_size(source, error) > kLargestSave)
+    throw Refused(Problem::Foreign, "the file is far too large to be a Vornak save");
   const Contents contents = Parse(engine::DataFolder(source.parent_path()).Read(source.filename().string()));
 
   // The save being replaced is kept first, as a file this same import can bring back.
