@@ -53,6 +53,10 @@ double ParseSeconds(const std::string& text) {
   return value;
 }
 
+// Enough for any offline stretch a player could have; beyond it a foreground wait would run for
+// years of real time.
+constexpr double kMaxWaitSeconds = 10 * 365.25 * 24 * 60 * 60;
+
 void ExpectArgs(const std::vector<std::string>& args, size_t count, const char* usage) {
   if (args.size() != count) throw CommandError(std::string("usage: ") + usage);
 }
@@ -150,7 +154,9 @@ void Console::Wait(double seconds) {
 void Console::Register() {
   commands_["wait"] = [this](const auto& args) {
     ExpectArgs(args, 1, "wait SECONDS");
-    Wait(ParseSeconds(args[0]));
+    const double seconds = ParseSeconds(args[0]);
+    if (seconds > kMaxWaitSeconds) throw CommandError("'" + args[0] + "' is more than ten years");
+    Wait(seconds);
   };
   commands_["clock"] = [this](const auto& args) {
     if (args.empty()) {
@@ -412,7 +418,12 @@ void Console::SetStat(const std::string& key, const std::string& value) {
     return flag == 1;
   };
   if (key == "level") {
-    s.SetLevel(asInt());
+    const int32_t level = asInt();
+    if (level < StatsController::minLevel || level > StatsController::maxLevel) {
+      throw CommandError("level takes " + std::to_string(StatsController::minLevel) + " to " +
+                         std::to_string(StatsController::maxLevel));
+    }
+    s.SetLevel(level);
   } else if (key == "hp") {
     s.SetHp(asLong());
   } else if (key == "energy") {

@@ -155,7 +155,7 @@ MainScene::MainScene(const MainSceneOptions& options)
       pointer(root, input),
       logoTypewriter(scheduler, *layout.logo, 12.0f),
       infoTypewriter(scheduler, *layout.infoText, 90.0f),
-      statsController(*store, analytics, localisation, gameServices),
+      statsController(*store, analytics, localisation, gameServices, log),
       experienceController(statsController, analytics),
       items(ItemCatalogue::Load(options.dataDir / "items.json"), Items::Engine{dataFolder, log, random, *clock},
             statsController, gameServices),

@@ -224,5 +224,10 @@ int main(int argc, char** argv) {
   } catch (const vornak::engine::StorageError& error) {
     std::cerr << "vornak: save folder problem: " << error.what() << "\n";
     return 2;
+  } catch (const std::exception& error) {
+    // The readers turn what a library throws into the errors above; anything else still ends
+    // with a word rather than an abort.
+    std::cerr << "vornak: unexpected error: " << error.what() << "\n";
+    return 70;
   }
 }

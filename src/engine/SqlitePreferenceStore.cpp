@@ -138,12 +138,16 @@ struct SqlitePreferenceStore::Impl {
   // journal index beside it, over a companion file we want to keep as it was.
   void CheckHeader() const {
     static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+    std::error_code error;
+    // Missing (a new store), unopenable or no file at all: SQLite reports those in its own words.
+    if (!std::filesystem::is_regular_file(file, error)) return;
     std::ifstream in(file, std::ios::binary);
-    if (!in) return;  // missing (a new store) or unopenable, which SQLite reports in its own words
+    if (!in) return;
     char header[sizeof kMagic] = {};
     in.read(header, sizeof header);
-    // An empty file is a store whose first commits are still in the journal.
-    if (in.gcount() == 0) return;
+    // Switching to the WAL journal writes the header, so even a store whose commits are all still
+    // in the journal has one: an empty file is a truncated store.
+    if (in.gcount() == 0) throw UnreadableStore{"the file is empty"};
     if (in.gcount() != sizeof header || std::memcmp(header, kMagic, sizeof header) != 0)
       throw UnreadableStore{"not a database"};
   }
@@ -338,6 +342,74 @@ std::map<std::string, PreferenceStore::FileContent> SqlitePreferenceStore::LoadP
   sqlite3_finalize(all);
   if (code != SQLITE_DONE) impl_->Fail(code);
   return files;
+}
+
+namespace {
+
+// A connection to another store file, closed on every way out.
+struct OtherFile {
+  sqlite3* db = nullptr;
+  std::filesystem::path file;
+  ~OtherFile() { sqlite3_close_v2(db); }
+  [[noreturn]] void Fail(std::string_view what) const {
+    throw StorageError(std::string(what) + " " + file.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+  }
+  void Exec(const char* sql) const {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail("cannot write the copy");
+  }
+};
+
+}  // namespace
+
+void SqlitePreferenceStore::BackupTo(const std::filesystem::path& copy) {
+  std::error_code ignored;
+  std::filesystem::remove(copy, ignored);
+  try {
+    OtherFile out{nullptr, copy};
+    if (sqlite3_open_v2(copy.c_str(), &out.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+      out.Fail("cannot create the copy");
+    sqlite3_backup* backup = sqlite3_backup_init(out.db, "main", impl_->db, "main");
+    if (!backup) out.Fail("cannot copy the store to");
+    const int stepped = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE) out.Fail("cannot copy the store to");
+    // The copied header says WAL; a copy that is only read is simpler as one self-contained file.
+    out.Exec("PRAGMA journal_mode=DELETE");
+  } catch (...) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+      std::filesystem::remove(copy.string() + suffix, ignored);
+    throw;
+  }
+}
+
+std::vector<SqlitePreferenceStore::StoredRow> SqlitePreferenceStore::ReadRowsOf(const std::filesystem::path& copy) {
+  OtherFile in{nullptr, copy};
+  if (!std::filesystem::is_regular_file(copy)) throw StorageError("no store copy " + copy.string());
+  if (sqlite3_open_v2(copy.c_str(), &in.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) in.Fail("cannot open");
+  sqlite3_stmt* check = nullptr;
+  if (sqlite3_prepare_v2(in.db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) in.Fail("cannot read");
+  const bool checked = sqlite3_step(check) == SQLITE_ROW &&
+                       std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+  sqlite3_finalize(check);
+  if (!checked) throw StorageError("the store copy " + copy.string() + " is damaged");
+
+  sqlite3_stmt* all = nullptr;
+  if (sqlite3_prepare_v2(in.db, "SELECT name, kind, value FROM prefs", -1, &all, nullptr) != SQLITE_OK)
+    in.Fail("not a preference store:");
+  std::vector<StoredRow> rows;
+  int code;
+  while ((code = sqlite3_step(all)) == SQLITE_ROW) {
+    const std::string name = Impl::ColumnText(all, 0);
+    const int kind = sqlite3_column_int(all, 1);
+    if (kind == kText) {
+      rows.push_back({name, Impl::ColumnText(all, 2)});
+    } else if (kind == kInt) {
+      rows.push_back({name, sqlite3_column_int(all, 2)});
+    }
+  }
+  sqlite3_finalize(all);
+  if (code != SQLITE_DONE) in.Fail("cannot read");
+  return rows;
 }
 
 }  // namespace vornak::engine

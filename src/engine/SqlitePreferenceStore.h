@@ -10,6 +10,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "engine/PreferenceStore.h"
 
@@ -31,6 +33,19 @@ class SqlitePreferenceStore final : public PreferenceStore {
  protected:
   void Persist(const Batch& batch) override;
   std::map<std::string, FileContent> LoadPendingFiles() override;
+
+  // A consistent copy of the whole store in a new file (SQLite's backup interface), in the plain
+  // rollback journal mode so it can be read where it lies. Throws StorageError; no partial file stays.
+  void BackupTo(const std::filesystem::path& copy);
+
+  // One entry of a store file.
+  struct StoredRow {
+    std::string name;
+    std::variant<std::string, int32_t> value;
+  };
+  // Every entry of a store file made by BackupTo, read without changing it. Throws StorageError
+  // when the file is missing, damaged or not a preference store.
+  static std::vector<StoredRow> ReadRowsOf(const std::filesystem::path& copy);
 
  private:
   struct Impl;

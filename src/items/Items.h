@@ -160,6 +160,8 @@ class Items {
   // A change before the one-second load must not save over the items still in the file.
   void EnsureLoaded(Stored& stored);
   void SetAside(Stored& stored, const std::string& why);
+  // A file of the save folder as log lines name it: the full path.
+  std::string PathText(std::string_view file) const;
   void ReportUpgrade();
 
   ItemList itemList_;
