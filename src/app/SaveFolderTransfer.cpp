@@ -2,9 +2,11 @@
 #include "app/SaveFolderTransfer.h"
 
 #include "app/MainScene.h"
+#include "app/SaveBackups.h"
 #include "engine/DataFolder.h"
 #include "engine/DebugLog.h"
 #include "engine/FolderLock.h"
+#include "engine/LocalClock.h"
 #include "engine/SqlitePreferenceStore.h"
 #include "game/SaveTransfer.h"
 
@@ -44,7 +46,11 @@ void ExportSaveFolder(const std::filesystem::path& saveDir, engine::DateTime now
 std::filesystem::path ImportIntoSaveFolder(const std::filesystem::path& saveDir, engine::DateTime now,
                                            const std::filesystem::path& file) {
   HeldSaveFolder held(saveDir);
-  std::filesystem::path backup = SaveTransfer::Import(held.store, held.folder, now, file);
+  const engine::VirtualClock clock(now);
+  SaveBackups backups(held.store, &held.store, held.folder, clock, held.log,
+                      {std::begin(SaveTransfer::kFiles), std::end(SaveTransfer::kFiles)});
+  std::filesystem::path backup =
+      SaveTransfer::Import(held.store, held.folder, file, [&] { return backups.TakeBackup("import").folder; });
   held.log.Log("imported the save " + std::filesystem::absolute(file).string() + "; the one it replaced is kept as " +
                backup.string());
   return backup;

@@ -30,10 +30,6 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // How many SQL statements have run since it was opened (a measurement).
   uint64_t StatementCount() const;
 
- protected:
-  void Persist(const Batch& batch) override;
-  std::map<std::string, FileContent> LoadPendingFiles() override;
-
   // A consistent copy of the whole store in a new file (SQLite's backup interface), in the plain
   // rollback journal mode so it can be read where it lies. Throws StorageError; no partial file stays.
   void BackupTo(const std::filesystem::path& copy);
@@ -46,6 +42,10 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // Every entry of a store file made by BackupTo, read without changing it. Throws StorageError
   // when the file is missing, damaged or not a preference store.
   static std::vector<StoredRow> ReadRowsOf(const std::filesystem::path& copy);
+
+ protected:
+  void Persist(const Batch& batch) override;
+  std::map<std::string, FileContent> LoadPendingFiles() override;
 
  private:
   struct Impl;

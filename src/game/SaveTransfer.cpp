@@ -177,7 +177,8 @@ void SaveTransfer::Export(engine::PreferenceStore& store, const engine::DataFold
 }
 
 std::filesystem::path SaveTransfer::Import(engine::PreferenceStore& store, const engine::DataFolder& folder,
-                                           engine::DateTime now, const std::filesystem::path& file) {
+                                           const std::filesystem::path& file,
+                                           const std::function<std::filesystem::path()>& takeBackup) {
   const std::filesystem::path source = std::filesystem::absolute(file);
   std::error_code error;
   if (!std::filesystem::is_regular_file(source, error))
@@ -187,18 +188,10 @@ std::filesystem::path SaveTransfer::Import(engine::PreferenceStore& store, const
     throw Refused(Problem::Foreign, "the file is far too large to be a Vornak save");
   const Contents contents = Parse(engine::DataFolder(source.parent_path()).Read(source.filename().string()));
 
-  // The save being replaced is kept first, as a file this same import can bring back.
-  const engine::DataFolder backups(folder.Root() / BackupFolder);
-  std::string stamp = ExportFileName(now);
-  stamp = "before-import-" + stamp.substr(std::string_view("vornak-save-").size());
-  std::string backup = stamp;
-  for (int number = 2; backups.Exists(backup); ++number)
-    backup = stamp.substr(0, stamp.size() - std::string_view(FileExtension).size()) + "-" + std::to_string(number) +
-             FileExtension;
-  backups.Write(backup, Serialise(Collect(store, folder, now)));
-
+  // The save being replaced is kept first; a backup that fails stops the import.
+  const std::filesystem::path backup = takeBackup();
   Apply(contents, store, folder);
-  return std::filesystem::absolute(backups.PathOf(backup));
+  return backup;
 }
 
 void SaveTransfer::Apply(const Contents& contents, engine::PreferenceStore& store, const engine::DataFolder& folder) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -25,7 +26,6 @@ class SaveTransfer {
   static constexpr const char* Magic = "VORNAK-SAVE";
   static constexpr int FormatVersion = 1;
   static constexpr const char* FileExtension = ".vornak";
-  static constexpr const char* BackupFolder = "backups";
 
   // Why a file cannot be imported; the message says it in words, the game shows its phrase.
   enum class Problem { Foreign, Newer, Damaged };
@@ -54,10 +54,12 @@ class SaveTransfer {
   // Writes the current save to `file` (atomic replace); throws StorageError.
   static void Export(engine::PreferenceStore& store, const engine::DataFolder& folder, engine::DateTime now,
                      const std::filesystem::path& file);
-  // Reads and checks `file` (Refused, or StorageError when it cannot be read) and only then keeps a
-  // backup of the current save and replaces it, all of it in one transaction. Returns the backup.
+  // Reads and checks `file` (Refused, or StorageError when it cannot be read); only then runs
+  // `takeBackup` (the save folder's automatic backup of the current save, which returns where it
+  // went) and replaces the save in one transaction. Returns the backup's place.
   static std::filesystem::path Import(engine::PreferenceStore& store, const engine::DataFolder& folder,
-                                      engine::DateTime now, const std::filesystem::path& file);
+                                      const std::filesystem::path& file,
+                                      const std::function<std::filesystem::path()>& takeBackup);
 
   // "vornak-save-YYYYMMDD-HHMMSS.vornak" for a save exported at `now`.
   static std::string ExportFileName(engine::DateTime now);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/Console.h"
+#include "app/SaveBackups.h"
 #include "app/SaveTransferMenu.h"
 #include "engine/widgets/Label.h"
 #include "game/SaveTransfer.h"
@@ -60,7 +61,7 @@ TEST_F(SaveTransferMenuTest, ImportListsTheSavesAsksAndThenPlaysTheImportedSave)
   EXPECT_NE(Run("stats").find("\"gold\":7,"), std::string::npos) << "nothing changes before the player confirms";
   Run("tap DialogPopup/Panel/Button");
   EXPECT_NE(Run("stats").find("\"gold\":4242,"), std::string::npos);
-  EXPECT_NE(InfoText().find(SaveTransfer::BackupFolder), std::string::npos) << InfoText();
+  EXPECT_NE(InfoText().find(SaveBackups::Folder), std::string::npos) << InfoText();
   // The page shows the imported numbers at once, and the list has closed.
   scene->Run(0.5);
   EXPECT_NE(Run("text SettingsGUI/Header/Status/GoldText").find("4.24K"), std::string::npos) << out.str();
@@ -85,7 +86,7 @@ TEST_F(SaveTransferMenuTest, ADamagedFileIsRefusedInThePlayersLanguageAndChanges
   EXPECT_EQ(InfoText(), scene->localisation.Format("SAVE_FILE_DAMAGED", {file.filename().string()}));
   EXPECT_NE(InfoText().find("beschädigt"), std::string::npos) << InfoText();
   EXPECT_NE(Run("stats").find("\"gold\":7,"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(scene->dataFolder.Root() / SaveTransfer::BackupFolder));
+  EXPECT_FALSE(std::filesystem::exists(scene->dataFolder.Root() / SaveBackups::Folder));
 }
 
 TEST_F(SaveTransferMenuTest, WithNoSavesTheListSaysSoAndTheBackKeyClosesIt) {

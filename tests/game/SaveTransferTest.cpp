@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/Console.h"
+#include "app/SaveBackups.h"
 #include "app/SaveFolderTransfer.h"
 #include "engine/FolderLock.h"
 #include "engine/Hex.h"
@@ -113,9 +114,10 @@ TEST_F(SaveTransferTest, AnExportImportedIntoAnEmptySaveFolderIsTheSameGame) {
   EXPECT_EQ(Report(empty.path() / "save"), before);
   // The sound setting is no number of `stats`: it travels too.
   EXPECT_FALSE(Open(empty.path() / "save", quitAt)->settingsController.GetSoundStatus());
-  // The empty save it replaced is kept, and is itself a file the game can import.
-  EXPECT_EQ(backup.parent_path(), empty.path() / "save" / SaveTransfer::BackupFolder);
-  EXPECT_NO_THROW(SaveTransfer::Parse(ReadFile(backup)));
+  // The save it replaced is kept as the newest automatic backup, noted as the import's.
+  EXPECT_EQ(backup, empty.path() / "save" / SaveBackups::Folder / "1");
+  EXPECT_TRUE(std::filesystem::is_regular_file(backup / SaveBackups::StoreFile));
+  EXPECT_NE(ReadFile(backup / SaveBackups::InfoFile).find("\"import\""), std::string::npos);
 }
 
 TEST_F(SaveTransferTest, AFileThatIsNotAnExportAsWrittenIsRefusedAndTheSaveStaysAsItWas) {
