@@ -154,8 +154,7 @@ SaveTransfer::Contents SaveTransfer::Parse(std::string_view text) {
   if (files == parsed.end() || !files->is_object()) Damaged("\"files\" is missing or not an object");
   for (const auto& [name, stored] : files->items()) {
     // Only the inventories: a file name from outside never reaches the save folder otherwise.
-    if (std::find_if(std::begin(kFiles), std::end(kFiles), [&](const char* known) { return name == known; }) ==
-        std::end(kFiles))
+    if (std::find(std::begin(kFiles), std::end(kFiles), std::string_view(name)) == std::end(kFiles))
       Damaged("it names an unknown file \"" + name + "\"");
     if (!stored.is_string()) Damaged("\"" + name + "\" is not a string");
     try {
