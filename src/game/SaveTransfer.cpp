@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdlib>
+#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -216,8 +217,22 @@ std::string SaveTransfer::ExportFileName(engine::DateTime now) {
 
 std::filesystem::path SaveTransfer::DocumentsFolder() {
   if (const char* documents = std::getenv("XDG_DOCUMENTS_DIR"); documents && *documents) return documents;
-  if (const char* home = std::getenv("HOME"); home && *home) return std::filesystem::path(home) / "Documents";
-  return {};
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) return {};
+  // The desktop names its documents folder in user-dirs.dirs (in the user's language, often), as
+  // XDG_DOCUMENTS_DIR="$HOME/Documents" or an absolute path.
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const std::filesystem::path dirs =
+      (config && *config ? std::filesystem::path(config) : std::filesystem::path(home) / ".config") / "user-dirs.dirs";
+  std::ifstream in(dirs);
+  for (std::string line; std::getline(in, line);) {
+    constexpr std::string_view kKey = "XDG_DOCUMENTS_DIR=\"";
+    if (!line.starts_with(kKey) || line.size() < kKey.size() + 1 || line.back() != '"') continue;
+    std::string value = line.substr(kKey.size(), line.size() - kKey.size() - 1);
+    if (value.starts_with("$HOME/")) return std::filesystem::path(home) / value.substr(6);
+    if (value.starts_with("/")) return value;
+  }
+  return std::filesystem::path(home) / "Documents";
 }
 
 }  // namespace vornak

@@ -63,7 +63,8 @@ class SaveTransfer {
 
   // "vornak-save-YYYYMMDD-HHMMSS.vornak" for a save exported at `now`.
   static std::string ExportFileName(engine::DateTime now);
-  // $XDG_DOCUMENTS_DIR, else ~/Documents; empty when neither HOME nor the variable is set.
+  // $XDG_DOCUMENTS_DIR, else the one user-dirs.dirs names, else ~/Documents; empty when neither HOME
+  // nor the variable is set.
   static std::filesystem::path DocumentsFolder();
 
  private:

@@ -2,7 +2,9 @@
 // game, and a file that is not exactly what an export wrote is refused with the save untouched.
 #include <gtest/gtest.h>
 #include <openssl/sha.h>
+#include <stdlib.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -179,6 +181,41 @@ TEST_F(SaveTransferTest, ImportIsRefusedWhileAGameHoldsTheSaveFolder) {
   engine::FolderLock game(empty.path());
   EXPECT_THROW(ImportIntoSaveFolder(empty.path(), quitAt, file), engine::FolderBusy);
   EXPECT_THROW(ExportSaveFolder(empty.path(), quitAt, file), engine::FolderBusy);
+}
+
+TEST(SaveTransferDocumentsTest, TheDocumentsFolderIsTheVariableThenTheDesktopsNameThenDocuments) {
+  test::TempDir home;
+  std::filesystem::create_directories(home.path() / ".config");
+  struct Case {
+    const char* what;
+    const char* variable;  // XDG_DOCUMENTS_DIR, or nullptr for unset
+    const char* userDirs;  // the line in user-dirs.dirs, or nullptr for no file
+    std::filesystem::path expected;
+  };
+  const Case cases[] = {
+      {"the variable wins", "/srv/papers", "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"", "/srv/papers"},
+      {"the desktop's name under HOME", nullptr, "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"", home.path() / "Dokumente"},
+      {"the desktop's absolute name", nullptr, "XDG_DOCUMENTS_DIR=\"/data/docs\"", "/data/docs"},
+      {"a line it cannot read", nullptr, "XDG_DOCUMENTS_DIR=$HOME/Docs", home.path() / "Documents"},
+      {"no user-dirs.dirs", nullptr, nullptr, home.path() / "Documents"},
+  };
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  setenv("HOME", home.path().c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  for (const Case& c : cases) {
+    if (c.variable) {
+      setenv("XDG_DOCUMENTS_DIR", c.variable, 1);
+    } else {
+      unsetenv("XDG_DOCUMENTS_DIR");
+    }
+    std::filesystem::remove(home.path() / ".config" / "user-dirs.dirs");
+    if (c.userDirs)
+      WriteFile(home.path() / ".config" / "user-dirs.dirs", std::string("# a comment\n") + c.userDirs + "\n");
+    EXPECT_EQ(SaveTransfer::DocumentsFolder(), c.expected) << c.what;
+  }
+  unsetenv("XDG_DOCUMENTS_DIR");
+  setenv("HOME", savedHome.c_str(), 1);
 }
 
 }  // namespace
