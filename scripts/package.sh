@@ -23,7 +23,9 @@ done
 bash "$root/scripts/install-deps.sh" --packaging
 
 # The package installs under /usr; the program finds its data in /usr/share/vornak from /usr/bin.
-cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+# The same optimisation as build/ (-O2; GCC 12 warns falsely about string copies at -O3); CPack
+# strips the debug information.
+cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
   -DVORNAK_BUILD_TESTS=OFF -DVORNAK_BUILD_BENCH=OFF
 cmake --build "$build_dir" -j "$(nproc 2>/dev/null || echo 2)"
 (cd "$build_dir" && cpack -G DEB)
