@@ -143,8 +143,10 @@ void SaveTransferMenu::ShowImportedSave() {
   scene_.settingsController.InitSound();
   scene_.layout.soundToggle->SetIsOnWithoutNotify(scene_.settingsController.GetSoundStatus());
   scene_.statsController.Start();  // the auto-heal controls show the stored settings
-  // The same name again: the language listeners redraw every text and the dropdown's caption.
-  scene_.localisation.SetCurrentLanguage(scene_.localisation.GetCurrentLanguage());
+  // The language came with the save: its listeners redraw every text and the dropdown's caption,
+  // without writing an entry the imported save may not have.
+  const auto languageListeners = scene_.localisation.onLanguageChanged;
+  for (const auto& listener : languageListeners) listener();
   scene_.gameManager.RefreshStats();
   scene_.infoController.UpdateInformations();
 }

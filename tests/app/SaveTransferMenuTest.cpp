@@ -50,9 +50,11 @@ TEST_F(SaveTransferMenuTest, ExportWritesTheSaveUnderTheTimesNameAndShowsWhere) 
 
 TEST_F(SaveTransferMenuTest, ImportListsTheSavesAsksAndThenPlaysTheImportedSave) {
   Run("set gold 4242");
+  Run("lang set German");
   Run("tap SettingsGUI/Content/ExportSave");
   Run("tap InfoPopup/Panel/Close");
   Run("set gold 7");
+  Run("lang set English");
   std::ofstream(documents.path() / "notes.txt") << "not a save";
 
   Run("tap SettingsGUI/Content/ImportSave");
@@ -66,6 +68,9 @@ TEST_F(SaveTransferMenuTest, ImportListsTheSavesAsksAndThenPlaysTheImportedSave)
   scene->Run(0.5);
   EXPECT_NE(Run("text SettingsGUI/Header/Status/GoldText").find("4.24K"), std::string::npos) << out.str();
   EXPECT_FALSE(scene->root.Find("Pages/SettingsGUI/ImportList").ActiveSelf());
+  EXPECT_EQ(Run("text SettingsGUI/Content/LanguageRow/LanguageDropdown"), "German\n");
+  EXPECT_EQ(Run("text SettingsGUI/Header/Title"), scene->localisation.Get("MENU_SETTINGS") + "\n");
+  EXPECT_NE(scene->localisation.Get("MENU_SETTINGS"), "Settings");
 }
 
 TEST_F(SaveTransferMenuTest, ADamagedFileIsRefusedInThePlayersLanguageAndChangesNothing) {
