@@ -78,9 +78,7 @@ bool IsTemporaryName(std::string_view file) {
   std::string_view rest = file.substr(at + 5);
   const size_t dash = rest.find('-');
   if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return false;
-  auto digits = [](std::string_view text) {
-    return text.find_first_not_of("0123456789") == std::string_view::npos;
-  };
+  auto digits = [](std::string_view text) { return text.find_first_not_of("0123456789") == std::string_view::npos; };
   return digits(rest.substr(0, dash)) && digits(rest.substr(dash + 1));
 }
 

@@ -22,8 +22,7 @@ FolderLock::FolderLock(const std::filesystem::path& folder) {
   // Close-on-exec: a link opener started by the game must not go on holding the folder.
   fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
   if (fd_ < 0) {
-    throw StorageError("cannot open the lock file " + file.string() + ": " +
-                       std::system_category().message(errno));
+    throw StorageError("cannot open the lock file " + file.string() + ": " + std::system_category().message(errno));
   }
   int result;
   do {

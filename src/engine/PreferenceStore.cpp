@@ -12,6 +12,11 @@
 
 namespace vornak::engine {
 
+PreferenceStore::~PreferenceStore() {
+  // The folder may outlive the store; its files are then written at once again.
+  if (folder_) folder_->store_ = nullptr;
+}
+
 std::string PreferenceStore::GetString(std::string_view key, const std::string& defaultValue) {
   ++counters_.reads;
   auto it = rows_.find(key);
@@ -33,9 +38,7 @@ bool PreferenceStore::HasKey(std::string_view key) {
   return rows_.find(key) != rows_.end();
 }
 
-void PreferenceStore::SetString(std::string_view key, std::string_view value) {
-  Put(key, Value(std::string(value)));
-}
+void PreferenceStore::SetString(std::string_view key, std::string_view value) { Put(key, Value(std::string(value))); }
 
 void PreferenceStore::SetInt(std::string_view key, int32_t value) { Put(key, Value(value)); }
 
@@ -86,7 +89,8 @@ void PreferenceStore::KeepFilesIn(DataFolder& folder, DebugLog& log) {
   auto pending = LoadPendingFiles();
   if (pending.empty()) return;
   for (auto& [name, content] : pending) unreplaced_.insert_or_assign(name, std::move(content));
-  log.Log("put in place " + std::to_string(unreplaced_.size()) + " file(s) of the last transaction of the previous run");
+  log.Log("put in place " + std::to_string(unreplaced_.size()) +
+          " file(s) of the last transaction of the previous run");
   ReplaceFiles();
   // Their records go at once: the next start must not find them again.
   Batch batch;
@@ -145,6 +149,15 @@ void PreferenceStore::RollBackTo(size_t mark) {
   for (const auto& listener : rollbackListeners_) listener();
 }
 
+std::vector<std::string> PreferenceStore::ChangedKeys() const {
+  std::vector<std::string> keys;
+  std::set<std::string_view> seen;
+  for (const Undo& entry : undo_) {
+    if (const auto* key = std::get_if<KeyUndo>(&entry); key && seen.insert(key->key).second) keys.push_back(key->key);
+  }
+  return keys;
+}
+
 void PreferenceStore::Commit() {
   Batch batch;
   std::set<std::string_view> keys;
@@ -197,8 +210,7 @@ void PreferenceStore::ReplaceFiles() {
   }
 }
 
-StoreTransaction::StoreTransaction(PreferenceStore* store)
-    : store_(store), exceptions_(std::uncaught_exceptions()) {
+StoreTransaction::StoreTransaction(PreferenceStore* store) : store_(store), exceptions_(std::uncaught_exceptions()) {
   if (store_) mark_ = store_->Begin();
 }
 

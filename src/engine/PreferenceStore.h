@@ -46,7 +46,7 @@ class PreferenceStore {
   };
 
   PreferenceStore() = default;
-  virtual ~PreferenceStore() = default;
+  virtual ~PreferenceStore();
   PreferenceStore(const PreferenceStore&) = delete;
   PreferenceStore& operator=(const PreferenceStore&) = delete;
 
@@ -79,12 +79,14 @@ class PreferenceStore {
   void AddRollbackListener(std::function<void()> listener) { rollbackListeners_.push_back(std::move(listener)); }
 
   const Counters& GetCounters() const { return counters_; }
+  // The keys the open transaction has changed so far, in order (for measurements).
+  std::vector<std::string> ChangedKeys() const;
   const Rows& Entries() const { return rows_; }
 
  protected:
   // One commit for the backend to write, all or nothing.
   struct Batch {
-    bool clearAll = false;  // the rows in `rows` are then all that remain
+    bool clearAll = false;                                        // the rows in `rows` are then all that remain
     std::vector<std::pair<std::string_view, const Value*>> rows;  // null: the key is deleted
     std::vector<std::pair<std::string_view, const FileContent*>> files;
     std::vector<std::string> filesInPlace;  // pending records whose file has been replaced since
