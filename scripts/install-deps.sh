@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Vornak needs, and only those missing.
-# Usage: scripts/install-deps.sh [--packaging]
-#   --packaging  also what building and checking the Debian package needs (scripts/package.sh)
+# Usage: scripts/install-deps.sh [--packaging] [--with-gallery]
+#   --packaging     also what building and checking the Debian package needs (scripts/package.sh)
+#   --with-gallery  also ImageMagick, which tools/gallery.sh joins the screenshots with
 # Runs apt-get (with sudo when not root) only when something is missing; quiet otherwise.
 set -euo pipefail
 
@@ -23,8 +24,9 @@ for arg in "$@"; do
       # dpkg-shlibdeps, and the checkers of the desktop entry and the software-centre description.
       PACKAGES+=(dpkg-dev desktop-file-utils appstream)
       ;;
+    --with-gallery) PACKAGES+=(imagemagick) ;;
     -h | --help)
-      sed -n '2,5s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
+      sed -n '2,6s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
       exit 0
       ;;
     *)
