@@ -114,13 +114,19 @@ bool Console::Execute(const std::string& line) {
     if (command == commands_.end()) throw CommandError("unknown command '" + words.front() + "'");
     if (scene_.frameLoop.HasQuit()) throw CommandError("the game has quit");
     std::vector<std::string> args(words.begin() + 1, words.end());
+    const uint64_t failedBefore = scene_.store->GetCounters().failedCommits;
     if (words.front() == "wait") {
       // Each frame's events and calls are transactions of their own.
       command->second(args);
     } else {
       // Everything one command changes is one commit, or nothing when it fails.
-      engine::StoreTransaction scope(*scene_.store);
-      command->second(args);
+      {
+        engine::StoreTransaction scope(*scene_.store);
+        command->second(args);
+      }
+      // The game has undone it and told the player; the script is told here.
+      if (scene_.store->GetCounters().failedCommits != failedBefore)
+        throw CommandError("not saved, so undone: " + scene_.saveRecovery.LastFailure());
     }
     // The outside services answer on a worker thread; a script sees their answer settle before
     // its next command, so the same script always prints the same.
@@ -203,6 +209,11 @@ void Console::Register() {
   commands_["popup"] = [this](const auto& args) {
     ExpectArgs(args, 0, "popup");
     out_ << PopupJson() << '\n';
+  };
+  commands_["restore-backup"] = [this](const auto& args) {
+    ExpectArgs(args, 0, "restore-backup");
+    if (!scene_.saveRecovery.Offered()) throw CommandError("no backup is offered: the save was read");
+    if (!scene_.saveRecovery.AcceptRestore()) throw CommandError("the backup could not be restored");
   };
   commands_["phrase"] = [this](const auto& args) {
     ExpectArgs(args, 1, "phrase NAME");

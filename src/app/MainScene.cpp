@@ -9,6 +9,7 @@
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/RichText.h"
 #include "engine/SqlitePreferenceStore.h"
+#include "engine/StorageError.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/ScrollArea.h"
 
@@ -43,6 +44,11 @@ std::unique_ptr<engine::PreferenceStore> MakeStore(const MainSceneOptions& optio
   }
   store->KeepFilesIn(folder, log);
   return store;
+}
+
+std::optional<std::filesystem::path> StoreSetAside(engine::PreferenceStore& store) {
+  const auto* file = dynamic_cast<engine::SqlitePreferenceStore*>(&store);
+  return file ? file->SetAsideAtOpen() : std::nullopt;
 }
 
 // The log comes first, so that trouble met while opening the save folder's files is written down.
@@ -217,6 +223,12 @@ MainScene::MainScene(const MainSceneOptions& options)
       localisedTexts(localisation, root),
       itemPages({statsController, items, gameManager, menuController, localisation, analytics, random, scheduler, root,
                  pageLayouts}),
+      saveBackups(*store, dynamic_cast<engine::SqlitePreferenceStore*>(store.get()), dataFolder, *clock, log,
+                  {Items::InventoryFile, Items::EquippedInventoryFile}),
+      saveRecovery(
+          SaveRecovery::Services{saveBackups, items, statsController, gameManager, menuController, localisation,
+                                 scheduler, log, root.Get<engine::Label>("Popups/DialogPopup/Panel/Close/Text")},
+          StoreSetAside(*store)),
       onlineServices(*this, options.cloudDir),
       saveTransferMenu(*this) {
   Progress(options_, 0.2f);
@@ -226,6 +238,11 @@ MainScene::MainScene(const MainSceneOptions& options)
   frameLoop.SetStore(store.get());
   pointer.SetStore(store.get());
   store->AddRollbackListener([this] { items.ReloadAfterRollback(); });
+  // An action's events are logged once it is saved; one that could not be saved is undone, logs
+  // nothing, and is told, and the game goes on.
+  store->AddEndListener([this](bool kept) { kept ? analytics.Release() : analytics.Drop(); });
+  store->SetCommitFailureHandler(
+      [this](const engine::StorageError& error) { saveRecovery.CommitFailed(error.what()); });
   analytics.AddSink(eventLog);
   analytics.AddSink(recordedEvents);
   localisation.Load(options.dataDir / "lang");
@@ -248,6 +265,7 @@ MainScene::MainScene(const MainSceneOptions& options)
           [this] {
             items.LoadInventory();
             items.LoadEquippedInventory();
+            saveRecovery.AfterLoad();
           },
       .initSound = [this] { settingsController.InitSound(); },
       .signInGameServices = [this](bool silent) { onlineServices.signIn.SignInGameServices(silent); },
@@ -268,6 +286,7 @@ MainScene::MainScene(const MainSceneOptions& options)
             menuController.ShowInfoPopup(localisation.Format("LINK_NOT_OPENED", {url}));
           },
       .closeServicePage = [this] { return onlineServices.pages.BackPressed() || saveTransferMenu.BackPressed(); },
+      .dialogClosed = [this] { saveRecovery.DialogClosed(); },
   });
   monsterList.Spacing = {0.0f, 16.0f};
   taskController.SetGameServices(onlineServices.client);
@@ -381,6 +400,8 @@ void MainScene::FitBattleLog() {
 }
 
 void MainScene::Load() {
+  // Here, on the thread that runs the frames (the window builds the scene on another one).
+  analytics.SetHold([this] { return store->InTransaction(); });
   frameLoop.Load();
   // Pages shown at load announce it before anything starts, so the display copy is filled first.
   root.AnnounceShownAtLoad();

@@ -17,6 +17,8 @@
 #include "app/ItemPages.h"
 #include "app/OnlineServices.h"
 #include "app/SaveTransferMenu.h"
+#include "app/SaveBackups.h"
+#include "app/SaveRecovery.h"
 #include "combat/AutoFightController.h"
 #include "combat/FightController.h"
 #include "combat/Monsters.h"
@@ -169,6 +171,9 @@ class MainScene {
   LocalisedTexts localisedTexts;
   ItemPages itemPages;
   std::map<std::string, std::unique_ptr<CurrentMenuController>> pageControllers;
+  // The backups of the save and what the start does when the save cannot be read.
+  SaveBackups saveBackups;
+  SaveRecovery saveRecovery;
   // Last: it wires itself into the components above.
   OnlineServices onlineServices;
   SaveTransferMenu saveTransferMenu;

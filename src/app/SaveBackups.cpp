@@ -96,6 +96,18 @@ std::optional<SaveBackups::Backup> SaveBackups::Newest() const {
   return list.front();
 }
 
+std::optional<std::string> SaveBackups::StoredText(int generation, std::string_view entry) const {
+  try {
+    for (const auto& row : engine::SqlitePreferenceStore::ReadRowsOf(GenerationFolder(generation) / StoreFile)) {
+      if (row.name == entry) {
+        if (const auto* text = std::get_if<std::string>(&row.value)) return *text;
+      }
+    }
+  } catch (const engine::StorageError&) {
+  }
+  return std::nullopt;
+}
+
 void SaveBackups::Restore(int generation) {
   const fs::path folder = GenerationFolder(generation);
   // Everything is read before anything is written, so an unreadable backup changes nothing.

@@ -52,6 +52,9 @@ class SaveBackups {
   // Writes the generation's entries and files over the current save (in the caller's transaction
   // when one is open). Throws StorageError when the backup cannot be read; nothing is changed then.
   void Restore(int generation);
+  // One text entry of a generation's store as stored (still scrambled); nullopt when it has none
+  // or cannot be read.
+  std::optional<std::string> StoredText(int generation, std::string_view entry) const;
 
  private:
   std::filesystem::path Root() const;

@@ -5,7 +5,6 @@
 
 #include "app/MainScene.h"
 #include "app/SaveBackups.h"
-#include "engine/SqlitePreferenceStore.h"
 #include "engine/StorageError.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
@@ -116,11 +115,8 @@ void SaveTransferMenu::ConfirmImport(const std::filesystem::path& file) {
 void SaveTransferMenu::ImportSave(const std::filesystem::path& file) {
   const std::string name = file.filename().string();
   try {
-    SaveBackups backups(*scene_.store, dynamic_cast<engine::SqlitePreferenceStore*>(scene_.store.get()),
-                        scene_.dataFolder, *scene_.clock, scene_.log,
-                        {std::begin(SaveTransfer::kFiles), std::end(SaveTransfer::kFiles)});
     const std::filesystem::path backup = SaveTransfer::Import(*scene_.store, scene_.dataFolder, file,
-                                                              [&] { return backups.TakeBackup("import").folder; });
+                                                              [&] { return scene_.saveBackups.TakeBackup("import").folder; });
     scene_.log.Log("imported the save " + file.string() + "; the one it replaced is kept as " + backup.string());
     HideImportList();
     ShowImportedSave();

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -30,6 +31,10 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // How many SQL statements have run since it was opened (a measurement).
   uint64_t StatementCount() const;
 
+  // Where the file found at opening was set aside because it could not be read; nullopt when it
+  // was read (or there was none).
+  const std::optional<std::filesystem::path>& SetAsideAtOpen() const { return setAside_; }
+
   // A consistent copy of the whole store in a new file (SQLite's backup interface), in the plain
   // rollback journal mode so it can be read where it lies. Throws StorageError; no partial file stays.
   void BackupTo(const std::filesystem::path& copy);
@@ -50,6 +55,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  std::optional<std::filesystem::path> setAside_;
 };
 
 }  // namespace vornak::engine

@@ -322,7 +322,38 @@ void Items::Load(Stored& stored) {
 
 std::string Items::PathText(std::string_view file) const { return dataFolder_.PathOf(file).string(); }
 
+std::vector<std::string> Items::UnreadableFiles() const {
+  std::vector<std::string> files;
+  for (const Stored* stored : {&inventory_, &inventoryEquipped_})
+    if (stored->unreadable) files.push_back(stored->file);
+  return files;
+}
+
+void Items::ReloadFiles() {
+  for (Stored* stored : {&inventory_, &inventoryEquipped_}) {
+    stored->loaded = false;
+    stored->keepFile = false;
+    stored->unreadable = false;
+    stored->items.clear();
+    Load(*stored);
+  }
+}
+
+void Items::StartEmpty(std::string_view tag) {
+  for (Stored* stored : {&inventory_, &inventoryEquipped_}) {
+    EnsureLoaded(*stored);
+    if (!stored->keepFile && dataFolder_.Exists(stored->file)) {
+      const std::string aside =
+          dataFolder_.MoveAside(stored->file, std::string(tag) + "-" + CompactStamp(clock_.Now()));
+      log_.Log(PathText(stored->file) + " kept as " + PathText(aside) + " for the new game");
+    }
+    stored->items.clear();
+    stored->inSync = !stored->keepFile;
+  }
+}
+
 void Items::SetAside(Stored& stored, const std::string& why) {
+  stored.unreadable = true;
   const std::string file = PathText(stored.file);
   try {
     const std::string aside = dataFolder_.MoveAside(stored.file, "unreadable-" + CompactStamp(clock_.Now()));

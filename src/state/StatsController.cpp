@@ -134,15 +134,15 @@ int32_t StatsController::GetLevel() {
   const int32_t level = ReadInt(kLevel, 1);
   if (level >= minLevel && level <= maxLevel) return level;
   const int32_t repaired = std::clamp(level, minLevel, maxLevel);
-  if (repairedLevel_ != level) {
-    repairedLevel_ = level;
-    log_.LogError("the stored level " + std::to_string(level) + " is outside " + std::to_string(minLevel) + " to " +
-                  std::to_string(maxLevel) + "; repaired to " + std::to_string(repaired));
-  }
+  // Repaired once per bad value: a store that takes no writes still gets a level the tables can
+  // use on every read, without a write and a log line each time.
+  if (repairedLevel_ == level) return repaired;
+  repairedLevel_ = level;
+  log_.LogError("the stored level " + std::to_string(level) + " is outside " + std::to_string(minLevel) + " to " +
+                std::to_string(maxLevel) + "; repaired to " + std::to_string(repaired));
   try {
     WriteInt(kLevel, repaired);
   } catch (const engine::StorageError&) {
-    // A store that takes no writes still gets a level the tables can use, on every read.
   }
   return repaired;
 }

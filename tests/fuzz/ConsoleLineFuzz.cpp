@@ -51,9 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   static const std::set<std::string> kSplitOnly = {"wait", "quit", "screenshot", "push", "background"};
   if (words.empty() || kSplitOnly.count(words.front())) return 0;
-  static std::unique_ptr<Game> game;
-  // The exit button ends the game like quit does; the next line gets a fresh one.
-  if (!game || game->scene->frameLoop.HasQuit()) game = std::make_unique<Game>();
+  // Kept until the process ends and never destroyed by the exit handlers, which run after parts
+  // of the runtime the scene's destructor uses have gone. The exit button ends the game like quit
+  // does; the next line then gets a fresh one.
+  static Game* game = nullptr;
+  if (!game || game->scene->frameLoop.HasQuit()) {
+    delete game;
+    game = new Game;
+  }
   game->out.str("");
   const bool ok = game->console->Execute(line);
   vornak::fuzz::Require(ok || game->out.str().rfind("error: ", 0) == 0, "a failed command prints an error line");
