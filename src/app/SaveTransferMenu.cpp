@@ -115,8 +115,8 @@ void SaveTransferMenu::ConfirmImport(const std::filesystem::path& file) {
 void SaveTransferMenu::ImportSave(const std::filesystem::path& file) {
   const std::string name = file.filename().string();
   try {
-    const std::filesystem::path backup = SaveTransfer::Import(*scene_.store, scene_.dataFolder, file,
-                                                              [&] { return scene_.saveBackups.TakeBackup("import").folder; });
+    const std::filesystem::path backup = SaveTransfer::Import(
+        *scene_.store, scene_.dataFolder, file, [&] { return scene_.saveBackups.TakeBackup("import").folder; });
     scene_.log.Log("imported the save " + file.string() + "; the one it replaced is kept as " + backup.string());
     HideImportList();
     ShowImportedSave();

@@ -85,13 +85,14 @@ TEST_F(SaveTransferMenuTest, ADamagedFileIsRefusedInThePlayersLanguageAndChanges
   std::ofstream(file, std::ios::binary) << text.substr(0, text.size() - 10);
   Run("set gold 7");
   Run("lang set German");
+  const size_t backupsBefore = scene->saveBackups.List().size();
   Run("tap SettingsGUI/Content/ImportSave");
   Run("tap SettingsGUI/ImportList/Panel/Files/Rows/0");
   Run("tap DialogPopup/Panel/Button");
   EXPECT_EQ(InfoText(), scene->localisation.Format("SAVE_FILE_DAMAGED", {file.filename().string()}));
   EXPECT_NE(InfoText().find("beschädigt"), std::string::npos) << InfoText();
   EXPECT_NE(Run("stats").find("\"gold\":7,"), std::string::npos);
-  EXPECT_FALSE(std::filesystem::exists(scene->dataFolder.Root() / SaveBackups::Folder));
+  EXPECT_EQ(scene->saveBackups.List().size(), backupsBefore) << "a refused import takes no backup";
 }
 
 TEST_F(SaveTransferMenuTest, WithNoSavesTheListSaysSoAndTheBackKeyClosesIt) {

@@ -108,6 +108,11 @@ TEST_F(SaveTransferTest, AnExportImportedIntoAnEmptySaveFolderIsTheSameGame) {
   const std::filesystem::path file = files.path() / "moved.vornak";
   ExportSaveFolder(played.path(), quitAt, file);
   const std::filesystem::path backup = ImportIntoSaveFolder(empty.path() / "save", quitAt, file);
+  // The save it replaced is kept as the newest automatic backup, noted as the import's (before a
+  // start of the game takes one of its own).
+  EXPECT_EQ(backup, empty.path() / "save" / SaveBackups::Folder / "1");
+  EXPECT_TRUE(std::filesystem::is_regular_file(backup / SaveBackups::StoreFile));
+  EXPECT_NE(ReadFile(backup / SaveBackups::InfoFile).find("\"import\""), std::string::npos);
 
   const std::string before = Report(played.path());
   EXPECT_NE(before.find("\"gold\":987654321000"), std::string::npos) << before;
@@ -116,10 +121,6 @@ TEST_F(SaveTransferTest, AnExportImportedIntoAnEmptySaveFolderIsTheSameGame) {
   EXPECT_EQ(Report(empty.path() / "save"), before);
   // The sound setting is no number of `stats`: it travels too.
   EXPECT_FALSE(Open(empty.path() / "save", quitAt)->settingsController.GetSoundStatus());
-  // The save it replaced is kept as the newest automatic backup, noted as the import's.
-  EXPECT_EQ(backup, empty.path() / "save" / SaveBackups::Folder / "1");
-  EXPECT_TRUE(std::filesystem::is_regular_file(backup / SaveBackups::StoreFile));
-  EXPECT_NE(ReadFile(backup / SaveBackups::InfoFile).find("\"import\""), std::string::npos);
 }
 
 TEST_F(SaveTransferTest, AFileThatIsNotAnExportAsWrittenIsRefusedAndTheSaveStaysAsItWas) {
