@@ -30,7 +30,7 @@ struct Fixture {
     Items::ItemList catalogue = vornak::ItemCatalogue::Load(options.dataDir / "items.json");
     items =
         std::make_unique<Items>(catalogue, Items::Engine{scene->dataFolder, scene->log, scene->random, *scene->clock},
-                                scene->statsController, scene->gameServices);
+                                scene->statsController, scene->achievementReporter);
     items->LoadInventory();
     // A late-game backpack: drawn items, upgraded, so the numbers are long.
     for (int i = 0; i < Items::maxSlots; ++i) {

@@ -15,8 +15,8 @@
 #include "game/NumberFormat.h"
 #include "items/ItemCatalogue.h"
 #include "items/Items.h"
-#include "online/GameServicesClient.h"
 #include "progression/ExperienceController.h"
+#include "services/AchievementReporter.h"
 #include "services/Analytics.h"
 #include "services/Localisation.h"
 #include "state/StatsController.h"
@@ -34,7 +34,7 @@ TaskController::TaskController(Services services, Elements elements)
       localisation_(services.localisation),
       analytics_(services.analytics),
       random_(services.random),
-      reporter_(services.stats, services.experienceController, services.items, services.gameServices),
+      reporter_(services.reporter),
       elements_(elements) {
   const std::pair<const void*, const char*> needed[] = {{elements_.taskInfo, "taskInfo"},
                                                         {elements_.taskInfoBtn, "taskInfoBtn"},

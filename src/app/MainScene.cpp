@@ -138,6 +138,7 @@ MainScene::MainScene(const MainSceneOptions& options)
       store(MakeStore(options, dataFolder, log)),
       eventLog(dataFolder.Root() / EventLogFileName, *clock, log),
       localisation(*store, log),
+      achievementReporter(gameServices),
       layoutFile(engine::LayoutLoader::FromFile((options.dataDir / "scenes" / "MainScene.json").string())),
       rootElement(layoutFile.BuildRoot()),
       root(*rootElement),
@@ -145,16 +146,16 @@ MainScene::MainScene(const MainSceneOptions& options)
       pointer(root, input),
       logoTypewriter(scheduler, *layout.logo, 12.0f),
       infoTypewriter(scheduler, *layout.infoText, 90.0f),
-      statsController(*store, analytics, localisation, gameServices),
+      statsController(*store, analytics, localisation, achievementReporter),
       experienceController(statsController, analytics),
       items(ItemCatalogue::Load(options.dataDir / "items.json"), Items::Engine{dataFolder, log, random, *clock},
-            statsController, gameServices),
+            statsController, achievementReporter),
       monsters(random, options.dataDir / "monsters.json"),
       gameManager(GameManager::Engine{frameLoop, scheduler, *clock, *store, dataFolder, log, input, *musicPlayer_},
                   statsController, experienceController),
       menuController(layout.popups,
                      MenuController::Overlays{layout.autoGUI, layout.bsMiniGame, layout.exitDialog, &logoTypewriter},
-                     tweener, input, analytics, gameServices),
+                     tweener, input, analytics, achievementReporter),
       fightController(
           statsController, experienceController, monsters, random, analytics, localisation, gameManager, menuController,
           FightController::Elements{&root.Get<engine::Label>("Pages/FightGUI/Content/Fight/Versus"),
@@ -176,7 +177,7 @@ MainScene::MainScene(const MainSceneOptions& options)
                   monsters, fightController),
       taskController(
           TaskController::Services{statsController, experienceController, fightController, items, monsters,
-                                   menuController, localisation, analytics, random, gameServices},
+                                   menuController, localisation, analytics, random, achievementReporter},
           TaskController::Elements{&root.Get<engine::Label>("Pages/QuestsGUI/Content/Quests/Task/Info"),
                                    &root.Get<engine::Button>("Pages/QuestsGUI/Content/Quests/Fight"),
                                    &root.Get<engine::Label>("Pages/QuestsGUI/Content/Quests/Task/Completed"),
@@ -240,7 +241,7 @@ MainScene::MainScene(const MainSceneOptions& options)
       .closeServicePage = [this] { return onlineServices.pages.BackPressed(); },
   });
   monsterList.Spacing = {0.0f, 16.0f};
-  taskController.SetGameServices(onlineServices.client);
+  achievementReporter.SetCounters([this] { return ReportedCounters(); });
   battleLog_ = &root.Get<engine::Label>("Pages/FightGUI/Content/Fight/Log/Content/BattleLog");
   WireActions();
   localisedTexts.Apply();
@@ -336,6 +337,16 @@ void MainScene::FitBattleLog() {
   area.content->sizeDelta.y = std::max(height, area.sizeDelta.y);
   area.content->anchoredPosition.y = 0.0f;
   area.velocity = {0.0f, 0.0f};
+}
+
+AchievementReporter::Counters MainScene::ReportedCounters() {
+  return AchievementReporter::Counters{statsController.GetLevel(),
+                                       statsController.GetFights(),
+                                       statsController.GetRuinsDiscovered(),
+                                       statsController.GetTasksCompleted(),
+                                       experienceController.GetTotalExperience(),
+                                       items.CountMaxUpgraded(),
+                                       items.HasFullSetInBackpack()};
 }
 
 void MainScene::Load() {

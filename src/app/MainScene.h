@@ -11,11 +11,11 @@
 #include <string>
 
 #include "activities/InfoController.h"
+#include "activities/RuinsController.h"
+#include "activities/ShamanController.h"
+#include "activities/TaskController.h"
 #include "app/ItemPages.h"
 #include "app/OnlineServices.h"
-#include "activities/RuinsController.h"
-#include "activities/TaskController.h"
-#include "activities/ShamanController.h"
 #include "combat/AutoFightController.h"
 #include "combat/FightController.h"
 #include "combat/Monsters.h"
@@ -40,10 +40,11 @@
 #include "game/GameManager.h"
 #include "items/ItemCatalogue.h"
 #include "items/Items.h"
-#include "online/GameServicesClient.h"
 #include "progression/ExperienceController.h"
+#include "services/AchievementReporter.h"
 #include "services/Analytics.h"
 #include "services/EventLogFile.h"
+#include "services/GameServicesClient.h"
 #include "services/Localisation.h"
 #include "services/RecordingAnalytics.h"
 #include "state/StatsController.h"
@@ -105,6 +106,8 @@ class MainScene {
   void Frame(double seconds = engine::FrameLoop::kFrameSeconds);
   // Whole frames of 1/60 s for this much game time.
   void Run(double seconds);
+  // What a game-services batch reports, read from the player's state now.
+  AchievementReporter::Counters ReportedCounters();
   // Something moves on screen (a slide, typing): the window should keep drawing frames.
   bool NeedsFrames() const;
 
@@ -132,6 +135,8 @@ class MainScene {
   RecordingAnalytics recordedEvents;
   Localisation localisation;
   OfflineGameServicesClient gameServices;
+  // Every score and achievement report; the online services point it at their client.
+  AchievementReporter achievementReporter;
 
   // Pages and popups.
   engine::LayoutLoader layoutFile;

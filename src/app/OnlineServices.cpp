@@ -24,10 +24,9 @@ engine::Element& PlaceOverlay(engine::Element& root, const engine::LayoutLoader&
 
 OnlineServices::OnlineServices(MainScene& scene, const std::filesystem::path& cloudFolder)
     : client(scene.scheduler, scene.log, CloudFolderOr(cloudFolder)),
-      achievements(scene.statsController, scene.experienceController, scene.items, client),
       cloudSave(CloudSave::Services{scene.statsController, scene.items, client, scene.menuController,
                                     scene.localisation, scene.gameManager, scene.infoController, scene.scheduler}),
-      signIn(client, scene.scheduler, scene.menuController, cloudSave, achievements),
+      signIn(client, scene.scheduler, scene.menuController, cloudSave, scene.achievementReporter),
       appServices(client.Folder()),
       messaging(scene.scheduler, scene.log, client),
       startup(appServices, messaging, scene.analytics, scene.log),
@@ -38,9 +37,7 @@ OnlineServices::OnlineServices(MainScene& scene, const std::filesystem::path& cl
   client.SetSignInPrompt([this](ServicePages::SignInDone done) { pages.ShowSignIn(std::move(done)); });
   client.SetPages([this] { pages.ShowAchievements(); }, [this] { pages.ShowLeaderboards(); });
   cloudSave.SetSignIn([this](bool silient) { signIn.SignInGameServices(silient); });
-  scene.statsController.SetGameServices(client);
-  scene.items.SetGameServices(client);
-  scene.menuController.SetGameServices(client);
+  scene.achievementReporter.SetGameServices(client);
   BindSettingsButtons(scene);
   messaging.Start();
   scene.frameLoop.Add(initializeServices);

@@ -17,6 +17,7 @@
 #include "progression/ExperienceController.h"
 #include "services/Localisation.h"
 #include "state/FormatError.h"
+#include "state/InventoryFiles.h"
 #include "state/StatsController.h"
 #include "ui/MenuController.h"
 
@@ -176,7 +177,7 @@ void GameManager::AcceptTOS() {
 
 void GameManager::ResetAll() {
   engine_.store.DeleteAll();
-  for (const char* file : {InventoryFile, EquippedInventoryFile}) {
+  for (const char* file : {InventoryFiles::Backpack, InventoryFiles::Equipped}) {
     try {
       engine_.dataFolder.Delete(file);
     } catch (const engine::StorageError& error) {

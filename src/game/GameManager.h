@@ -51,8 +51,6 @@ class GameManager : public engine::Component {
     engine::MusicPlayer& music;
   };
 
-  static constexpr const char* InventoryFile = "/Inventory.dat";
-  static constexpr const char* EquippedInventoryFile = "/InventoryEquipped.dat";
   static constexpr const char* LastTimeKey = "LastTime";
   static constexpr const char* LastDayKey = "LastDay";
   static constexpr const char* LastDayStreakKey = "LastDayStreak";

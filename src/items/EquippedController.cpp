@@ -34,7 +34,8 @@ void EquippedController::RefreshInventory() {
 
   if (slots_.size() < static_cast<size_t>(typesCount_)) {
     while (slots_.size() < static_cast<size_t>(typesCount_)) {
-      slots_.emplace_back(itemSlot_.Instantiate(ItemSlot::TemplateName, backpackContainer_, SlotNames[slots_.size()]));
+      slots_.emplace_back(
+          itemSlot_.Instantiate(ItemSlot::TemplateName, backpackContainer_, kItemSlots[slots_.size()].tileName));
     }
     ItemGrid::Arrange(backpackContainer_, columns);
   }
@@ -52,7 +53,7 @@ void EquippedController::RefreshInventory() {
       slot.HideLevel(false);
       tile.AddListener([this, k, item] { SlotTap(k, item); });
     } else {
-      slot.SetItemSprite(ItemCatalogue::EmptySlotSprites[t]);
+      slot.SetItemSprite(kItemSlots[t].emptySprite);
       slot.SetLevel(0);
       slot.HideLevel(true);
     }

@@ -27,9 +27,6 @@ class EquippedController : public engine::Component {
 
   static constexpr int32_t maxUpgrade = Items::maxUpgrade;
   static constexpr int32_t columns = 3;
-  // Tile names in type order, so a slot can be found by what it holds.
-  static constexpr const char* SlotNames[Items::typesCount] = {"Sword", "Shield", "Helmet",   "Armor", "Gloves",
-                                                               "Legs",  "Boots",  "Necklace", "Ring"};
 
   EquippedController(ItemServices services, const engine::LayoutLoader& itemSlot, engine::Element& backpackContainer,
                      CurrentMenu currentMenu);

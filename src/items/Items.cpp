@@ -14,8 +14,7 @@
 #include "engine/Rounding.h"
 #include "engine/StorageError.h"
 #include "items/InventoryText.h"
-#include "online/GPGSIds.h"
-#include "online/GameServicesClient.h"
+#include "services/AchievementReporter.h"
 #include "state/FormatError.h"
 #include "state/StatsController.h"
 
@@ -56,14 +55,14 @@ std::string CompactStamp(const engine::DateTime& time) {
 
 }  // namespace
 
-Items::Items(ItemList catalogue, Engine engine, StatsController& stats, GameServicesClient& gameServices)
+Items::Items(ItemList catalogue, Engine engine, StatsController& stats, AchievementReporter& reporter)
     : itemList_(std::move(catalogue)),
       dataFolder_(engine.dataFolder),
       log_(engine.log),
       random_(engine.random),
       clock_(engine.clock),
       stats_(stats),
-      gameServices_(&gameServices) {}
+      reporter_(reporter) {}
 
 // ---- The catalogue ----
 
@@ -135,6 +134,13 @@ bool Items::CheckHaveItem(std::string_view name, int32_t level) const {
   return false;
 }
 
+bool Items::HasFullSetInBackpack() const {
+  for (const ItemSlotInfo& slot : kItemSlots) {
+    if (!CheckHaveItem(slot.fullSetPiece, maxUpgrade)) return false;
+  }
+  return true;
+}
+
 // ---- Changing the inventories ----
 
 void Items::DeleteItemWithName(std::string_view name, int32_t level) {
@@ -203,7 +209,7 @@ void Items::ApplyUpgrade(Stored& stored, int32_t itemIndex, int32_t level, int32
   item.deff = deff;
   item.price = price;
   Save(stored);
-  ReportUpgrade();
+  reporter_.ReportItemUpgraded();
 }
 
 void Items::EquipItem(int32_t itemIndex) {
@@ -254,8 +260,6 @@ void Items::RefreshCurrentStats() {
   stats_.SetAttack(engine::SaturateToInt32(attack));
   stats_.SetDefence(engine::SaturateToInt32(deff));
 }
-
-void Items::ReportUpgrade() { gameServices_->ReportProgress(GPGSIds::achievement_upgrade_item, 100.0); }
 
 // ---- The files ----
 

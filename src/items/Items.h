@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "items/ItemType.h"
+#include "state/InventoryFiles.h"
+
 namespace vornak {
 
 namespace engine {
@@ -17,13 +20,13 @@ class DebugLog;
 class LocalClock;
 class Random;
 }  // namespace engine
-class GameServicesClient;
+class AchievementReporter;
 class StatsController;
 
 class Items {
  public:
-  enum class ItemType : int32_t { SWORD = 0, SHIELD, HELMET, ARMOR, GLOVES, LEGS, BOOTS, NECKLACE, RING };
-  static constexpr int32_t typesCount = 9;
+  using ItemType = vornak::ItemType;
+  static constexpr int32_t typesCount = kItemTypeCount;
 
   // One item. The player's items are shared records: an upgrade changes the record in place, so a
   // dialog still holding it sees the new numbers.
@@ -67,12 +70,9 @@ class Items {
 
   static constexpr int32_t maxSlots = 50;
   static constexpr int32_t maxUpgrade = 100;
-  static constexpr const char* InventoryFile = "/Inventory.dat";
-  static constexpr const char* EquippedInventoryFile = "/InventoryEquipped.dat";
 
   // The catalogue comes from ItemCatalogue::Load.
-  Items(ItemList catalogue, Engine engine, StatsController& stats, GameServicesClient& gameServices);
-  void SetGameServices(GameServicesClient& gameServices) { gameServices_ = &gameServices; }
+  Items(ItemList catalogue, Engine engine, StatsController& stats, AchievementReporter& reporter);
 
   // The catalogue.
   const std::shared_ptr<const Item>& GetItem(int32_t id) const;
@@ -94,6 +94,8 @@ class Items {
   int32_t EmptySlots() const;
   int32_t CountMaxUpgraded() const;
   bool CheckHaveItem(std::string_view name, int32_t level) const;
+  // Every piece of the full set in the backpack at maxUpgrade (an equipped piece does not count).
+  bool HasFullSetInBackpack() const;
   void DeleteItemWithName(std::string_view name, int32_t level);
 
   // Changes; indexes come from the current lists. None checks room or level: the pages do.
@@ -157,7 +159,6 @@ class Items {
   // A change before the one-second load must not save over the items still in the file.
   void EnsureLoaded(Stored& stored);
   void SetAside(Stored& stored, const std::string& why);
-  void ReportUpgrade();
 
   ItemList itemList_;
   engine::DataFolder& dataFolder_;
@@ -165,9 +166,9 @@ class Items {
   engine::Random& random_;
   const engine::LocalClock& clock_;
   StatsController& stats_;
-  GameServicesClient* gameServices_;
-  Stored inventory_{InventoryFile, "backpack", {}};
-  Stored inventoryEquipped_{EquippedInventoryFile, "equipped", {}};
+  AchievementReporter& reporter_;
+  Stored inventory_{InventoryFiles::Backpack, "backpack", {}};
+  Stored inventoryEquipped_{InventoryFiles::Equipped, "equipped", {}};
 };
 
 }  // namespace vornak

@@ -1,9 +1,9 @@
 #include "online/GameServicesSignIn.h"
 
 #include "engine/widgets/Element.h"
-#include "online/AchievementReporter.h"
 #include "online/CloudSave.h"
 #include "online/LocalGameServices.h"
+#include "services/AchievementReporter.h"
 #include "ui/MenuController.h"
 
 namespace vornak {

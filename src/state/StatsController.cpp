@@ -11,8 +11,7 @@
 #include "engine/Rounding.h"
 #include "engine/widgets/Element.h"
 #include "engine/widgets/InputField.h"
-#include "online/GPGSIds.h"
-#include "online/GameServicesClient.h"
+#include "services/AchievementReporter.h"
 #include "services/Analytics.h"
 #include "services/Localisation.h"
 #include "state/EncryptorDecryptor.h"
@@ -24,12 +23,24 @@ namespace vornak {
 namespace {
 
 constexpr const char* kKeyNames[] = {
-    "Level",          "Health",           "Energy",
-    "Gold",           "Experience",       "StatsFights",
-    "StatsRuins",     "TasksInitiaded",   "TasksCompleted",
-    "CurrentTaskKills", "CurrentTaskMonstersCount", "CurrentTaskMonster",
-    "CurrentTaskItem", "CurrentTaskItemLevel", "Attack",
-    "Defence",        "TOS",              "GlobalAutoHeal",
+    "Level",
+    "Health",
+    "Energy",
+    "Gold",
+    "Experience",
+    "StatsFights",
+    "StatsRuins",
+    "TasksInitiaded",
+    "TasksCompleted",
+    "CurrentTaskKills",
+    "CurrentTaskMonstersCount",
+    "CurrentTaskMonster",
+    "CurrentTaskItem",
+    "CurrentTaskItemLevel",
+    "Attack",
+    "Defence",
+    "TOS",
+    "GlobalAutoHeal",
     "GlobalHealType",
 };
 
@@ -64,8 +75,8 @@ std::optional<int32_t> ParseTypedInt(std::string_view text) {
 static_assert(std::size(kKeyNames) == 19);
 
 StatsController::StatsController(engine::PreferenceStore& store, Analytics& analytics, Localisation& localisation,
-                                 GameServicesClient& gameServices)
-    : store_(store), analytics_(analytics), localisation_(localisation), gameServices_(&gameServices) {
+                                 AchievementReporter& reporter)
+    : store_(store), analytics_(analytics), localisation_(localisation), reporter_(reporter) {
   for (size_t i = 0; i < kKeyCount; ++i) entryNames_[i] = EncryptorDecryptor::GetSha256Hash(kKeyNames[i]);
 }
 
@@ -132,7 +143,7 @@ int32_t StatsController::GetLevel() { return ReadInt(kLevel, 1); }
 
 void StatsController::SetLevel(int32_t value) {
   WriteInt(kLevel, value);
-  gameServices_->ReportScore(GPGSIds::leaderboard_highest_level, value);
+  reporter_.ReportHighestLevel(value);
 }
 
 void StatsController::AddLevel(int32_t value) {
@@ -140,16 +151,35 @@ void StatsController::AddLevel(int32_t value) {
   WriteInt(kLevel, level);
   const char* phrase = nullptr;
   switch (level) {
-    case 5: phrase = "LEVEL_5"; break;
-    case 25: phrase = "LEVEL_25"; break;
-    case 100: phrase = "LEVEL_100"; break;
-    case 250: phrase = "LEVEL_250"; break;
-    case 500: phrase = "LEVEL_500"; break;
-    case 999: phrase = "LEVEL_999"; break;
-    case 1337: phrase = "LEVEL_1337"; break;
-    case 2000: phrase = "LEVEL_2000"; break;
-    case 4000: phrase = "LEVEL_3000"; break;  // the top level's phrase has always been named 3000
-    default: break;
+    case 5:
+      phrase = "LEVEL_5";
+      break;
+    case 25:
+      phrase = "LEVEL_25";
+      break;
+    case 100:
+      phrase = "LEVEL_100";
+      break;
+    case 250:
+      phrase = "LEVEL_250";
+      break;
+    case 500:
+      phrase = "LEVEL_500";
+      break;
+    case 999:
+      phrase = "LEVEL_999";
+      break;
+    case 1337:
+      phrase = "LEVEL_1337";
+      break;
+    case 2000:
+      phrase = "LEVEL_2000";
+      break;
+    case 4000:
+      phrase = "LEVEL_3000";
+      break;  // the top level's phrase has always been named 3000
+    default:
+      break;
   }
   if (phrase && menuController_) menuController_->ShowInfoPopup(localisation_.Get(phrase));
 }
@@ -208,7 +238,7 @@ void StatsController::SetFights(int32_t value) { WriteInt(kFights, value); }
 void StatsController::AddFight() {
   int32_t fights = engine::SaturateToInt32(int64_t{GetFights()} + 1);
   WriteInt(kFights, fights);
-  gameServices_->ReportScore(GPGSIds::leaderboard_total_fights, fights);
+  reporter_.ReportTotalFights(fights);
 }
 
 int32_t StatsController::GetRuinsDiscovered() { return ReadInt(kRuins, 0); }
@@ -216,7 +246,7 @@ void StatsController::SetRuinsDiscovered(int32_t value) { WriteInt(kRuins, value
 void StatsController::AddRuinDiscovered() {
   int32_t ruins = engine::SaturateToInt32(int64_t{GetRuinsDiscovered()} + 1);
   WriteInt(kRuins, ruins);
-  gameServices_->ReportScore(GPGSIds::leaderboard_total_ruins_discovered, ruins);
+  reporter_.ReportRuinsDiscovered(ruins);
 }
 
 int32_t StatsController::GetTasksCompleted() { return ReadInt(kTasksCompleted, 0); }
@@ -224,7 +254,7 @@ void StatsController::SetTasksCompleted(int32_t value) { WriteInt(kTasksComplete
 void StatsController::AddTaskCompleted() {
   int32_t tasks = engine::SaturateToInt32(int64_t{GetTasksCompleted()} + 1);
   WriteInt(kTasksCompleted, tasks);
-  gameServices_->ReportScore(GPGSIds::leaderboard_total_tasks_completed, tasks);
+  reporter_.ReportTasksCompleted(tasks);
 }
 
 // --- Current task --------------------------------------------------------------------------
@@ -252,9 +282,7 @@ void StatsController::SetCurrentTaskItemLevel(int32_t value) { WriteInt(kTaskIte
 // --- Attack and defence --------------------------------------------------------------------
 
 int32_t StatsController::GetEquipmentAttack() { return ReadInt(kAttack, 0); }
-int32_t StatsController::GetAttack() {
-  return engine::SaturateToInt32(int64_t{5} * GetLevel() + GetEquipmentAttack());
-}
+int32_t StatsController::GetAttack() { return engine::SaturateToInt32(int64_t{5} * GetLevel() + GetEquipmentAttack()); }
 void StatsController::SetAttack(int32_t value) { WriteInt(kAttack, value); }
 int32_t StatsController::GetDefence() { return ReadInt(kDefence, 0); }
 void StatsController::SetDefence(int32_t value) { WriteInt(kDefence, value); }
@@ -289,6 +317,6 @@ void StatsController::ShowHealType(bool energy) {
   if (healTypeGold_) healTypeGold_->SetActive(!energy);
 }
 
-bool StatsController::isAuthenticated() const { return gameServices_->IsAuthenticated(); }
+bool StatsController::isAuthenticated() const { return reporter_.IsAuthenticated(); }
 
 }  // namespace vornak

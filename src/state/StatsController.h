@@ -18,7 +18,7 @@ class Element;
 class InputField;
 }  // namespace engine
 class Analytics;
-class GameServicesClient;
+class AchievementReporter;
 class Localisation;
 class MenuController;
 
@@ -28,12 +28,11 @@ class StatsController : public engine::Component {
   static constexpr int32_t maxEnergy = 500;
 
   StatsController(engine::PreferenceStore& store, Analytics& analytics, Localisation& localisation,
-                  GameServicesClient& gameServices);
+                  AchievementReporter& reporter);
 
   // The automatic-fight page's healing controls; the menu controller for milestone popups.
   void Wire(MenuController& menuController, engine::Element& healTypeGold, engine::Element& healTypeEnergy,
             engine::InputField& healInput);
-  void SetGameServices(GameServicesClient& gameServices) { gameServices_ = &gameServices; }
 
   void Start() override;
 
@@ -113,9 +112,26 @@ class StatsController : public engine::Component {
 
  private:
   enum Key : size_t {
-    kLevel, kHealth, kEnergy, kGold, kExperience, kFights, kRuins, kTasksInitiaded, kTasksCompleted,
-    kTaskKills, kTaskMonstersCount, kTaskMonster, kTaskItem, kTaskItemLevel, kAttack, kDefence, kTos,
-    kAutoHeal, kHealType, kKeyCount
+    kLevel,
+    kHealth,
+    kEnergy,
+    kGold,
+    kExperience,
+    kFights,
+    kRuins,
+    kTasksInitiaded,
+    kTasksCompleted,
+    kTaskKills,
+    kTaskMonstersCount,
+    kTaskMonster,
+    kTaskItem,
+    kTaskItemLevel,
+    kAttack,
+    kDefence,
+    kTos,
+    kAutoHeal,
+    kHealType,
+    kKeyCount
   };
   const std::string& EntryName(Key key);
   int32_t ReadInt(Key key, int32_t defaultValue);
@@ -128,7 +144,7 @@ class StatsController : public engine::Component {
   engine::PreferenceStore& store_;
   Analytics& analytics_;
   Localisation& localisation_;
-  GameServicesClient* gameServices_;
+  AchievementReporter& reporter_;
   MenuController* menuController_ = nullptr;
   engine::Element* healTypeGold_ = nullptr;
   engine::Element* healTypeEnergy_ = nullptr;

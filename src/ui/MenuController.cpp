@@ -7,8 +7,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Typewriter.h"
-#include "online/GPGSIds.h"
-#include "online/GameServicesClient.h"
+#include "services/AchievementReporter.h"
 #include "services/Analytics.h"
 #include "ui/CurrentMenuController.h"
 
@@ -17,13 +16,13 @@ namespace vornak {
 using engine::Ease;
 
 MenuController::MenuController(Popups popups, Overlays overlays, engine::Tweener& tweener, engine::Input& input,
-                               Analytics& analytics, GameServicesClient& gameServices)
+                               Analytics& analytics, AchievementReporter& reporter)
     : popups_(popups),
       overlays_(overlays),
       tweener_(tweener),
       input_(input),
       analytics_(analytics),
-      gameServices_(&gameServices) {}
+      reporter_(reporter) {}
 
 void MenuController::AddPage(const std::string& name, engine::Element& page, CurrentMenuController* controller) {
   pages_[name] = Page{&page, controller};
@@ -154,7 +153,7 @@ void MenuController::OpenLink(const char* target) {
 void MenuController::OpenAppInPlayStore() { OpenLink("game_playstore"); }
 void MenuController::OpenDevPlayStore() { OpenLink("dev_playstore"); }
 void MenuController::OpenGalvine() {
-  gameServices_->ReportProgress(GPGSIds::achievement_online_version, 100.0);
+  reporter_.ReportOnlineVersion();
   OpenLink("galvine");
 }
 void MenuController::OpenDiscord() { OpenLink("discord"); }

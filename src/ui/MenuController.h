@@ -22,7 +22,7 @@ class Typewriter;
 }  // namespace engine
 class Analytics;
 class CurrentMenuController;
-class GameServicesClient;
+class AchievementReporter;
 
 class MenuController : public engine::Component {
  public:
@@ -62,10 +62,9 @@ class MenuController : public engine::Component {
   static constexpr float kAboveScreenY = 2160.0f;
 
   MenuController(Popups popups, Overlays overlays, engine::Tweener& tweener, engine::Input& input, Analytics& analytics,
-                 GameServicesClient& gameServices);
+                 AchievementReporter& reporter);
   void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
   void SetLinks(Links links) { links_ = std::move(links); }
-  void SetGameServices(GameServicesClient& gameServices) { gameServices_ = &gameServices; }
 
   // A page by its navigation name, with its status block and back rule when it has one.
   void AddPage(const std::string& name, engine::Element& page, CurrentMenuController* controller);
@@ -118,7 +117,7 @@ class MenuController : public engine::Component {
   engine::Tweener& tweener_;
   engine::Input& input_;
   Analytics& analytics_;
-  GameServicesClient* gameServices_;
+  AchievementReporter& reporter_;
   Hooks hooks_;
   Links links_;
   std::map<std::string, Page> pages_;

@@ -107,7 +107,7 @@ TEST_F(RuinsControllerTest, ExactlyEnoughEnergyExploresAndLeavesNone) {
   EXPECT_EQ(stats().GetRuinsDiscovered(), ruinsBefore + 1);
   EXPECT_EQ(scene->gameManager.currentEnergy, 0);  // the bars were refreshed
   const std::vector<std::pair<std::string, int64_t>> leaderboard{
-      {GPGSIds::leaderboard_total_ruins_discovered, ruinsBefore + 1}};
+      {LeaderboardIds::kTotalRuinsDiscovered, ruinsBefore + 1}};
   EXPECT_EQ(services.scores, leaderboard);
   const std::vector<AnalyticsEvent> events = scene->recordedEvents.TakeEvents();
   ASSERT_EQ(events.size(), 1u);

@@ -12,7 +12,7 @@
 #include "engine/widgets/Label.h"
 #include "game/NumberFormat.h"
 #include "items/ItemCatalogue.h"
-#include "online/GPGSIds.h"
+#include "services/GameServiceIds.h"
 #include "support/TestScene.h"
 
 namespace vornak {
@@ -267,24 +267,24 @@ TEST_F(TaskControllerTest, CompletingPaysTakesOneItemReportsAndDrawsTheNext) {
   // The batch follows: every leaderboard from the new numbers, then the achievements.
   const std::vector<std::pair<std::string, int64_t>> batchScores(services.scores.end() - 5, services.scores.end());
   const std::vector<std::pair<std::string, int64_t>> expectedScores{
-      {GPGSIds::leaderboard_highest_level, 5},
-      {GPGSIds::leaderboard_total_fights, stats().GetFights()},
-      {GPGSIds::leaderboard_total_ruins_discovered, stats().GetRuinsDiscovered()},
-      {GPGSIds::leaderboard_total_tasks_completed, 7},
-      {GPGSIds::leaderboard_total_experience, scene->experienceController.GetTotalExperience()}};
+      {LeaderboardIds::kHighestLevel, 5},
+      {LeaderboardIds::kTotalFights, stats().GetFights()},
+      {LeaderboardIds::kTotalRuinsDiscovered, stats().GetRuinsDiscovered()},
+      {LeaderboardIds::kTotalTasksCompleted, 7},
+      {LeaderboardIds::kTotalExperience, scene->experienceController.GetTotalExperience()}};
   EXPECT_EQ(batchScores, expectedScores);
   auto progressOf = [&](const char* id) {
     auto found = std::find_if(services.progress_.begin(), services.progress_.end(),
                               [&](const auto& report) { return report.first == id; });
     return found == services.progress_.end() ? -1.0 : found->second;
   };
-  EXPECT_EQ(progressOf(GPGSIds::achievement_complete_5_tasks), 100.0);
-  EXPECT_EQ(progressOf(GPGSIds::achievement_complete_10_tasks), 70.0);
-  EXPECT_EQ(progressOf(GPGSIds::achievement_complete_3333_tasks), 0.0);
-  EXPECT_EQ(progressOf(GPGSIds::achievement_level_5), 100.0);
-  EXPECT_EQ(progressOf(GPGSIds::achievement_level_15), 33.0);
-  EXPECT_EQ(progressOf(GPGSIds::achievement_upgrade_1_item_to_100), 0.0);
-  EXPECT_EQ(progressOf(GPGSIds::achievement_ghastly_set_100), -1.0);
+  EXPECT_EQ(progressOf(AchievementIds::kComplete5Tasks), 100.0);
+  EXPECT_EQ(progressOf(AchievementIds::kComplete10Tasks), 70.0);
+  EXPECT_EQ(progressOf(AchievementIds::kComplete3333Tasks), 0.0);
+  EXPECT_EQ(progressOf(AchievementIds::kLevel5), 100.0);
+  EXPECT_EQ(progressOf(AchievementIds::kLevel15), 33.0);
+  EXPECT_EQ(progressOf(AchievementIds::kUpgrade1ItemTo100), 0.0);
+  EXPECT_EQ(progressOf(AchievementIds::kGhastlySet100), -1.0);
 }
 
 TEST_F(TaskControllerTest, CompletionPaysByTheLevelBand) {
@@ -345,26 +345,26 @@ TEST_F(TaskControllerTest, BatchProgressRoundsHalvesToEvenAndFullSetNeedsTheBack
     stats().SetRuinsDiscovered(c.ruins);
     SetCompletableTask();
     tasks.CheckTask();
-    EXPECT_EQ(progressOf(GPGSIds::achievement_discover_1000_ruins), c.progress) << c.ruins << " ruins";
-    EXPECT_EQ(progressOf(GPGSIds::achievement_discover_1_ruin), 100.0) << c.ruins << " ruins";
+    EXPECT_EQ(progressOf(AchievementIds::kDiscover1000Ruins), c.progress) << c.ruins << " ruins";
+    EXPECT_EQ(progressOf(AchievementIds::kDiscover1Ruin), 100.0) << c.ruins << " ruins";
   }
 
   // The whole set at +100: one piece worn is not enough, all nine carried is.
   services.progress_.clear();
-  for (const char* piece : ItemCatalogue::GhastlySet) items().AddItem(Carried(piece, 100));
+  for (const ItemSlotInfo& slot : kItemSlots) items().AddItem(Carried(slot.fullSetPiece, 100));
   const auto worn = std::find_if(items().GetInventory().begin(), items().GetInventory().end(),
-                                 [](const auto& item) { return item->name == ItemCatalogue::GhastlySet[8]; });
+                                 [](const auto& item) { return item->name == kItemSlots[8].fullSetPiece; });
   items().EquipItem(static_cast<int32_t>(worn - items().GetInventory().begin()));
   SetCompletableTask();
   tasks.CheckTask();
-  EXPECT_EQ(progressOf(GPGSIds::achievement_ghastly_set_100), -1.0);
-  EXPECT_EQ(progressOf(GPGSIds::achievement_upgrade_5_items_to_100), 100.0);  // nine at +100, one worn
-  EXPECT_EQ(progressOf(GPGSIds::achievement_upgrade_10_items_to_100), 90.0);
+  EXPECT_EQ(progressOf(AchievementIds::kGhastlySet100), -1.0);
+  EXPECT_EQ(progressOf(AchievementIds::kUpgrade5ItemsTo100), 100.0);  // nine at +100, one worn
+  EXPECT_EQ(progressOf(AchievementIds::kUpgrade10ItemsTo100), 90.0);
 
   items().UnequipItem(0);
   SetCompletableTask();
   tasks.CheckTask();
-  EXPECT_EQ(progressOf(GPGSIds::achievement_ghastly_set_100), 100.0);
+  EXPECT_EQ(progressOf(AchievementIds::kGhastlySet100), 100.0);
 }
 
 TEST_F(TaskControllerTest, FightButtonFightsTheTaskMonsterAndKillsStopAtTheRequirement) {

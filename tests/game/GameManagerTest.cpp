@@ -1,10 +1,9 @@
-#include "game/GameManager.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
+#include "game/GameManager.h"
 #include "state/EncryptorDecryptor.h"
 #include "support/TestScene.h"
 
@@ -109,15 +108,15 @@ TEST_F(GameManagerTest, MusicPlaysClipsInOrderEndlessly) {
 }
 
 TEST_F(GameManagerTest, ResetAllForgetsEverything) {
-  scene->dataFolder.Write(GameManager::InventoryFile, "x");
-  scene->dataFolder.Write(GameManager::EquippedInventoryFile, "y");
+  scene->dataFolder.Write(InventoryFiles::Backpack, "x");
+  scene->dataFolder.Write(InventoryFiles::Equipped, "y");
   StartReturningPlayer(300);
   stats().SetGold(5);
   scene->gameManager.ResetAll();
   EXPECT_EQ(stats().GetGold(), 1000);
   EXPECT_FALSE(stats().CheckTOS());
-  EXPECT_FALSE(scene->dataFolder.Exists(GameManager::InventoryFile));
-  EXPECT_FALSE(scene->dataFolder.Exists(GameManager::EquippedInventoryFile));
+  EXPECT_FALSE(scene->dataFolder.Exists(InventoryFiles::Backpack));
+  EXPECT_FALSE(scene->dataFolder.Exists(InventoryFiles::Equipped));
   scene->gameManager.ResetAll();  // nothing left to delete is fine
 }
 

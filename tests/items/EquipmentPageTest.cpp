@@ -23,7 +23,7 @@ class EquipmentPageTest : public test::ItemPagesFixture {
  protected:
   const ItemSlot& Slot(const char* type) {
     for (size_t t = 0; t < Items::typesCount; ++t)
-      if (std::string(EquippedController::SlotNames[t]) == type) return pages.eqEquipped.Slots()[t];
+      if (std::string(kItemSlots[t].tileName) == type) return pages.eqEquipped.Slots()[t];
     throw std::out_of_range(type);
   }
   std::string StatsText() { return scene->root.Get<engine::Label>(std::string(Equipment) + "/Worn/Stats/Text").Text(); }
@@ -168,7 +168,7 @@ TEST_F(EquipmentPageTest, TilesFollowTheBackpackAndEmptyOnesTakeNoTaps) {
   }
   for (size_t t = 0; t < Items::typesCount; ++t) {
     const ItemSlot& slot = pages.eqEquipped.Slots()[t];
-    EXPECT_EQ(slot.ItemPicture().Sprite(), ItemCatalogue::SpritePath(ItemCatalogue::EmptySlotSprites[t]));
+    EXPECT_EQ(slot.ItemPicture().Sprite(), ItemCatalogue::SpritePath(kItemSlots[t].emptySprite));
     EXPECT_FALSE(slot.IsEmpty());
     EXPECT_FALSE(slot.LevelLabel().ActiveSelf());
     EXPECT_EQ(slot.Tile().ListenerCount(), 0u);

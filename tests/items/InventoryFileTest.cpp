@@ -38,10 +38,10 @@ TEST_F(InventoryFileTest, FileHoldsTheScrambledCompactJsonOfTheList) {
       R"({"inventory":[{"id":"żmija_fang","name":"Żmija's \"fang\" \\ öäü","type":7,"sprite":"zmija_fang",)"
       R"("attack":12,"deff":34,"level":56,"price":3000000000,"min_lvl":78}]})";
   EXPECT_EQ(InventoryText::ToJson(items->GetInventory()), json);
-  EXPECT_EQ(FileText(Items::InventoryFile), Scrambled(json));
+  EXPECT_EQ(FileText(InventoryFiles::Backpack), Scrambled(json));
 
   items->RemoveItem(0);
-  EXPECT_EQ(FileText(Items::InventoryFile), Scrambled(R"({"inventory":[]})"));
+  EXPECT_EQ(FileText(InventoryFiles::Backpack), Scrambled(R"({"inventory":[]})"));
 }
 
 TEST_F(InventoryFileTest, AwkwardItemSurvivesASaveAndARestart) {
@@ -66,8 +66,8 @@ TEST_F(InventoryFileTest, FreshInstallationStartsEmptyAndHandsOutTheEmptyForm) {
   EXPECT_TRUE(items->GetEquipped().empty());
   EXPECT_EQ(items->LoadInventoryToString(), Scrambled(R"({"inventory":[]})"));
   EXPECT_EQ(items->LoadEquippedInventoryToString(), Scrambled(R"({"inventory":[]})"));
-  EXPECT_FALSE(FileExists(Items::InventoryFile));
-  EXPECT_FALSE(FileExists(Items::EquippedInventoryFile));
+  EXPECT_FALSE(FileExists(InventoryFiles::Backpack));
+  EXPECT_FALSE(FileExists(InventoryFiles::Equipped));
 }
 
 TEST_F(InventoryFileTest, LoadingKeepsTheStoredTotals) {
@@ -75,7 +75,7 @@ TEST_F(InventoryFileTest, LoadingKeepsTheStoredTotals) {
   items->InsertItemEq(0, MakeItem("Sword", Items::ItemType::SWORD, 40, 0));
   items->AddItem(MakeItem("Cap", Items::ItemType::HELMET));
   items->RefreshCurrentStats();
-  scene->dataFolder.Delete(Items::EquippedInventoryFile);
+  scene->dataFolder.Delete(InventoryFiles::Equipped);
   stats().SetAttack(7);
 
   auto again = Reloaded();
@@ -106,13 +106,14 @@ TEST_F(InventoryFileTest, UnreadableFileIsSetAsideReportedAndTheListStartsEmpty)
     test::TempDir dir;
     const size_t errorsBefore = ErrorLines().size();
     engine::DataFolder folder(dir.path());
-    folder.Write(Items::InventoryFile, c.content);
-    Items items({}, Items::Engine{folder, scene->log, scene->random, *scene->clock}, stats(), services);
+    folder.Write(InventoryFiles::Backpack, c.content);
+    Items items({}, Items::Engine{folder, scene->log, scene->random, *scene->clock}, stats(),
+                scene->achievementReporter);
 
     items.LoadInventory();
 
     EXPECT_TRUE(items.GetInventory().empty());
-    EXPECT_FALSE(folder.Exists(Items::InventoryFile));
+    EXPECT_FALSE(folder.Exists(InventoryFiles::Backpack));
     const std::string aside = "Inventory.dat.unreadable-20260310-120000";
     ASSERT_TRUE(folder.Exists(aside));
     EXPECT_EQ(folder.Read(aside), c.content);
@@ -122,13 +123,13 @@ TEST_F(InventoryFileTest, UnreadableFileIsSetAsideReportedAndTheListStartsEmpty)
     // The next save starts a new file beside the kept one.
     items.AddItem(MakeItem("Cap", Items::ItemType::HELMET));
     EXPECT_EQ(folder.Read(aside), c.content);
-    EXPECT_EQ(InventoryText::Unscramble(folder.Read(Items::InventoryFile)).size(), 1u);
+    EXPECT_EQ(InventoryText::Unscramble(folder.Read(InventoryFiles::Backpack)).size(), 1u);
   }
 }
 
 TEST_F(InventoryFileTest, EachUnreadableFileIsKeptUnderItsOwnName) {
   for (int run = 0; run < 2; ++run) {
-    scene->dataFolder.Write(Items::EquippedInventoryFile, "broken " + std::to_string(run));
+    scene->dataFolder.Write(InventoryFiles::Equipped, "broken " + std::to_string(run));
     Reopen()->LoadEquippedInventory();
   }
   EXPECT_EQ(FileText("InventoryEquipped.dat.unreadable-20260310-120000"), "broken 0");
@@ -136,10 +137,10 @@ TEST_F(InventoryFileTest, EachUnreadableFileIsKeptUnderItsOwnName) {
 }
 
 TEST_F(InventoryFileTest, TextWithoutTheListMemberReadsAsEmpty) {
-  scene->dataFolder.Write(Items::InventoryFile, Scrambled(R"({"other":1})"));
+  scene->dataFolder.Write(InventoryFiles::Backpack, Scrambled(R"({"other":1})"));
   auto items = Reloaded();
   EXPECT_TRUE(items->GetInventory().empty());
-  EXPECT_TRUE(FileExists(Items::InventoryFile));
+  EXPECT_TRUE(FileExists(InventoryFiles::Backpack));
   EXPECT_TRUE(ErrorLines().empty());
 }
 
@@ -158,7 +159,7 @@ TEST_F(InventoryFileTest, ChangeBeforeTheStartUpLoadKeepsTheFilesItems) {
 TEST_F(InventoryFileTest, FailedSaveIsLoggedAndTheListStays) {
   auto items = Reloaded();
   // A folder where the file belongs: the rename that replaces the file cannot succeed.
-  std::filesystem::create_directory(scene->dataFolder.PathOf(Items::InventoryFile));
+  std::filesystem::create_directory(scene->dataFolder.PathOf(InventoryFiles::Backpack));
 
   items->AddItem(MakeItem("Cap", Items::ItemType::HELMET));
 
@@ -178,12 +179,13 @@ TEST_F(InventoryFileTest, ToTextAndFromTextCarryBothListsWhole) {
   source->InsertItemEq(1, MakeItem("Ring", Items::ItemType::RING, 4, 2));
   const std::string backpack = source->LoadInventoryToString();
   const std::string equipped = source->LoadEquippedInventoryToString();
-  EXPECT_EQ(backpack, FileText(Items::InventoryFile));
-  EXPECT_EQ(equipped, FileText(Items::EquippedInventoryFile));
+  EXPECT_EQ(backpack, FileText(InventoryFiles::Backpack));
+  EXPECT_EQ(equipped, FileText(InventoryFiles::Equipped));
 
   test::TempDir other;
   engine::DataFolder folder(other.path());
-  Items target({}, Items::Engine{folder, scene->log, scene->random, *scene->clock}, stats(), services);
+  Items target({}, Items::Engine{folder, scene->log, scene->random, *scene->clock}, stats(),
+               scene->achievementReporter);
   target.AddItem(MakeItem("Replaced", Items::ItemType::BOOTS));
   stats().SetAttack(0);
   stats().SetDefence(0);
@@ -194,8 +196,8 @@ TEST_F(InventoryFileTest, ToTextAndFromTextCarryBothListsWhole) {
   EXPECT_EQ(Names(target.GetInventory()), Names(source->GetInventory()));
   EXPECT_EQ(*target.GetInventory()[0], *AwkwardItem());
   EXPECT_EQ(Names(target.GetEquipped()), (std::vector<std::string>{"Sword", "Ring"}));
-  EXPECT_EQ(folder.Read(Items::InventoryFile), backpack);
-  EXPECT_EQ(folder.Read(Items::EquippedInventoryFile), equipped);
+  EXPECT_EQ(folder.Read(InventoryFiles::Backpack), backpack);
+  EXPECT_EQ(folder.Read(InventoryFiles::Equipped), equipped);
   EXPECT_EQ(stats().GetEquipmentAttack(), 25);
   EXPECT_EQ(stats().GetDefence(), 3);
   // The start-up load that comes later does not undo the restore.
@@ -208,8 +210,8 @@ TEST_F(InventoryFileTest, FromTextOfGarbageChangesNothing) {
   items->AddItem(MakeItem("Cap", Items::ItemType::HELMET));
   items->InsertItemEq(0, MakeItem("Sword", Items::ItemType::SWORD, 9));
   stats().SetAttack(3);
-  const std::string backpackBefore = FileText(Items::InventoryFile);
-  const std::string equippedBefore = FileText(Items::EquippedInventoryFile);
+  const std::string backpackBefore = FileText(InventoryFiles::Backpack);
+  const std::string equippedBefore = FileText(InventoryFiles::Equipped);
 
   for (const std::string& garbage : {std::string("%%% not a save"), Scrambled("{\"inventory\":"), std::string()}) {
     EXPECT_FALSE(items->LoadInventoryFromString(garbage));
@@ -219,8 +221,8 @@ TEST_F(InventoryFileTest, FromTextOfGarbageChangesNothing) {
     EXPECT_NE(ErrorLines().back().find("/InventoryEquipped.dat ignored"), std::string::npos) << ErrorLines().back();
   }
 
-  EXPECT_EQ(FileText(Items::InventoryFile), backpackBefore);
-  EXPECT_EQ(FileText(Items::EquippedInventoryFile), equippedBefore);
+  EXPECT_EQ(FileText(InventoryFiles::Backpack), backpackBefore);
+  EXPECT_EQ(FileText(InventoryFiles::Equipped), equippedBefore);
   EXPECT_EQ(Names(items->GetInventory()), (std::vector<std::string>{"Cap"}));
   EXPECT_EQ(Names(items->GetEquipped()), (std::vector<std::string>{"Sword"}));
   EXPECT_EQ(stats().GetEquipmentAttack(), 3);

@@ -1,7 +1,5 @@
 // The item catalogue: the shipped one loads and grows smoothly in every slot, and broken ones stop
 // the game with the file and the entry named.
-#include "items/ItemCatalogue.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/DataError.h"
+#include "items/ItemCatalogue.h"
 #include "support/TestScene.h"
 
 namespace vornak {
@@ -42,8 +41,7 @@ TEST(ItemCatalogueTest, EverySlotHasGearFromTheFirstLevelToTheLast) {
   ASSERT_EQ(bySlot.size(), static_cast<size_t>(Items::typesCount));
   for (auto& [type, items] : bySlot) {
     SCOPED_TRACE(static_cast<int>(type));
-    std::stable_sort(items.begin(), items.end(),
-                     [](const auto& a, const auto& b) { return a->min_lvl < b->min_lvl; });
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a->min_lvl < b->min_lvl; });
     EXPECT_LE(items.front()->min_lvl, 11);
     EXPECT_GE(items.back()->min_lvl, 3500);
     for (size_t i = 1; i < items.size(); ++i) {
@@ -85,10 +83,10 @@ class BrokenCatalogueTest : public ::testing::Test {
  protected:
   BrokenCatalogueTest() {
     fs::create_directories(dir.path() / ItemCatalogue::PictureFolder);
-    for (const char* sprite : ItemCatalogue::EmptySlotSprites) Picture(sprite);
+    for (const ItemSlotInfo& slot : kItemSlots) Picture(slot.emptySprite);
     items.push_back(Entry("Short sword", 0, 1));
     for (int slot = 0; slot < Items::typesCount; ++slot)
-      items.push_back(Entry(ItemCatalogue::GhastlySet[slot], slot, 666));
+      items.push_back(Entry(kItemSlots[slot].fullSetPiece, slot, 666));
   }
 
   Json Entry(const std::string& name, int type, int minLvl) {
@@ -127,10 +125,8 @@ TEST_F(BrokenCatalogueTest, EveryFaultNamesTheFileAndTheEntry) {
     const char* expected;  // part of the message
   } cases[] = {
       {"member missing", [](Json& j) { j[3].erase("deff"); }, "item 3 (\"Ghastly helmet\") has no \"deff\""},
-      {"number as text", [](Json& j) { j[1]["attack"] = "5"; },
-       "item 1 (\"Ghastly Axe\") \"attack\" must be a whole"},
-      {"fractional price", [](Json& j) { j[0]["price"] = 1.5; },
-       "item 0 (\"Short sword\") \"price\" must be a whole"},
+      {"number as text", [](Json& j) { j[1]["attack"] = "5"; }, "item 1 (\"Ghastly Axe\") \"attack\" must be a whole"},
+      {"fractional price", [](Json& j) { j[0]["price"] = 1.5; }, "item 0 (\"Short sword\") \"price\" must be a whole"},
       {"attack beyond an int", [](Json& j) { j[0]["attack"] = 2147483648LL; }, "item 0 (\"Short sword\") \"attack\""},
       {"slot that does not exist", [](Json& j) { j[2]["type"] = 9; }, "item 2 (\"Ghastly shield\") \"type\""},
       {"empty name", [](Json& j) { j[4]["name"] = ""; }, "item 4 \"name\" must be a non-empty text"},

@@ -78,7 +78,7 @@ class ItemPagesFixture : public ::testing::Test {
   std::string Phrase(const char* name) { return scene->localisation.Get(name); }
   bool MiniGameShown() { return menu().GetOverlays().BSMiniGame->ActiveSelf(); }
 
-  std::unique_ptr<Items> Reopen() { return ReopenItems(*scene.scene, scene->gameServices); }
+  std::unique_ptr<Items> Reopen() { return ReopenItems(*scene.scene, scene->achievementReporter); }
 
   std::shared_ptr<Items::Item> Give(std::shared_ptr<Items::Item> item) {
     items().AddItem(item);

@@ -10,7 +10,7 @@
 #include "engine/Random.h"
 #include "items/Items.h"
 #include "items/ItemsFixture.h"
-#include "online/GPGSIds.h"
+#include "services/GameServiceIds.h"
 #include "state/StatsController.h"
 
 namespace vornak {
@@ -112,7 +112,7 @@ TEST_F(ItemsTest, EmptySlotsCountsDownFromFiftyAndGoesNegative) {
     auto fresh = Reopen();
     for (int i = 0; i < c.held; ++i) fresh->AddItem(MakeItem("Stone", Type::RING));
     EXPECT_EQ(fresh->EmptySlots(), c.empty) << c.held << " items";
-    scene->dataFolder.Delete(Items::InventoryFile);
+    scene->dataFolder.Delete(InventoryFiles::Backpack);
   }
 }
 
@@ -196,7 +196,7 @@ TEST_F(ItemsTest, UpgradesChangeTheSharedRecordSaveAndReport) {
   auto again = Reloaded();
   EXPECT_EQ(*again->GetInventory()[0], *held);
   EXPECT_EQ(*again->GetEquipped()[0], *worn);
-  const std::pair<std::string, double> report{GPGSIds::achievement_upgrade_item, 100.0};
+  const std::pair<std::string, double> report{AchievementIds::kUpgradeItem, 100.0};
   EXPECT_EQ(services.progress_, (std::vector<std::pair<std::string, double>>{report, report}));
 }
 
@@ -244,7 +244,7 @@ TEST_F(ItemsTest, DeleteItemWithNameWithoutAMatchWritesNothing) {
   auto fresh = Reopen();
   fresh->DeleteItemWithName("Short sword", 15);
   EXPECT_TRUE(fresh->GetInventory().empty());
-  EXPECT_FALSE(FileExists(Items::InventoryFile));
+  EXPECT_FALSE(FileExists(InventoryFiles::Backpack));
 }
 
 TEST_F(ItemsTest, CatalogueLookUpsFindTheFirstMatch) {

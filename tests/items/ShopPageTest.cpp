@@ -30,7 +30,7 @@ class ShopPageTest : public test::ItemPagesFixture {
 struct StandaloneShop {
   StandaloneShop(MainScene& scene, Items::ItemList catalogue)
       : items(std::move(catalogue), Items::Engine{scene.dataFolder, scene.log, scene.random, *scene.clock},
-              scene.statsController, scene.gameServices),
+              scene.statsController, scene.achievementReporter),
         services{scene.menuController, scene.gameManager, scene.statsController, items,
                  scene.localisation,   scene.analytics},
         backpack(services, scene.pageLayouts.at("EQGUI"), backpackGrid, BackpackController::CurrentMenu::SHOP),

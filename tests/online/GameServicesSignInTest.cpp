@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "online/GPGSIds.h"
 #include "online/GameServicesSignIn.h"
 #include "online/OnlineTestScene.h"
+#include "services/GameServiceIds.h"
 
 namespace vornak::test {
 namespace {
@@ -24,7 +24,7 @@ TEST_F(SignInFixture, ThreeSignInCallsStillRunOneReportAndOneAutoSavePerPeriod) 
   game.Frames(10);
 
   OrderedReportRecorder recorder;
-  game.online->achievements.SetGameServices(recorder);
+  game->achievementReporter.SetGameServices(recorder);
   std::error_code error;
   std::filesystem::remove(SavedGameFile(), error);
   // From here on, over 600 s: ten batches and two saves, whatever the number of calls.
@@ -38,7 +38,7 @@ TEST_F(SignInFixture, ThreeSignInCallsStillRunOneReportAndOneAutoSavePerPeriod) 
     }
   }
   size_t batches = 0;
-  for (const auto& report : recorder.reports) batches += report.id == GPGSIds::leaderboard_highest_level ? 1 : 0;
+  for (const auto& report : recorder.reports) batches += report.id == LeaderboardIds::kHighestLevel ? 1 : 0;
   EXPECT_EQ(batches, 10u);
   EXPECT_EQ(saves, 2);
 }

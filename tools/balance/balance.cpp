@@ -40,9 +40,10 @@
 #include "items/BlacksmithController.h"
 #include "items/ItemCatalogue.h"
 #include "items/Items.h"
-#include "online/GameServicesClient.h"
 #include "progression/ExperienceController.h"
+#include "services/AchievementReporter.h"
 #include "services/Analytics.h"
+#include "services/GameServicesClient.h"
 #include "services/Localisation.h"
 #include "state/StatsController.h"
 
@@ -547,7 +548,8 @@ int Main(int argc, char** argv) {
   Analytics analytics;
   Localisation localisation(store, log);
   OfflineGameServicesClient services;
-  StatsController stats(store, analytics, localisation, services);
+  AchievementReporter reporter(services);
+  StatsController stats(store, analytics, localisation, reporter);
   ExperienceController experience(stats, analytics);
   experience.CreateTable();
 
