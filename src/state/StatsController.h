@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/Component.h"
+#include "state/PlayerFields.h"
 
 namespace vornak {
 
@@ -100,6 +101,13 @@ class StatsController : public engine::Component {
 
   bool isAuthenticated() const;
 
+  // Any number of the table, as its getter returns it (a flag or a mark as 0 or 1).
+  PlayerValue Get(PlayerField field);
+  // Through the field's own setter: a number for a number field, a text for a text. A mark is
+  // raised by 1 and left as it is by anything else. A derived number has no setter: throws
+  // std::logic_error.
+  void Set(PlayerField field, const PlayerValue& value);
+
   // Entries kept outside the table of numbers: time stamps, the day count, plain settings.
   // nullopt when absent; throws FormatError when the entry does not unscramble.
   std::optional<std::string> ReadText(std::string_view key);
@@ -111,34 +119,15 @@ class StatsController : public engine::Component {
   static int64_t MaxHpForLevel(int32_t level);
 
  private:
-  enum Key : size_t {
-    kLevel,
-    kHealth,
-    kEnergy,
-    kGold,
-    kExperience,
-    kFights,
-    kRuins,
-    kTasksInitiaded,
-    kTasksCompleted,
-    kTaskKills,
-    kTaskMonstersCount,
-    kTaskMonster,
-    kTaskItem,
-    kTaskItemLevel,
-    kAttack,
-    kDefence,
-    kTos,
-    kAutoHeal,
-    kHealType,
-    kKeyCount
-  };
-  const std::string& EntryName(Key key);
-  int32_t ReadInt(Key key, int32_t defaultValue);
-  int64_t ReadLong(Key key, int64_t defaultValue);
-  std::string ReadName(Key key, std::string_view defaultValue);
-  void WriteValue(Key key, std::string_view text);
-  void WriteInt(Key key, int64_t value);
+  // Absent entries read as the table's default.
+  const std::string& EntryName(PlayerField field) const;
+  int32_t ReadInt(PlayerField field);
+  int64_t ReadLong(PlayerField field);
+  std::string ReadName(PlayerField field);
+  int32_t ReadPlain(PlayerField field);
+  void WriteValue(PlayerField field, std::string_view text);
+  void WriteInt(PlayerField field, int64_t value);
+  void WritePlain(PlayerField field, int32_t value);
   void ShowHealType(bool energy);
 
   engine::PreferenceStore& store_;
@@ -149,7 +138,8 @@ class StatsController : public engine::Component {
   engine::Element* healTypeGold_ = nullptr;
   engine::Element* healTypeEnergy_ = nullptr;
   engine::InputField* healInput_ = nullptr;
-  std::array<std::string, kKeyCount> entryNames_;  // hashed once per key: the hash never changes
+  // Hashed once per stored field: the hash never changes. Empty for a derived number.
+  std::array<std::string, kPlayerFieldCount> entryNames_;
 };
 
 }  // namespace vornak

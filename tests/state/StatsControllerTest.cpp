@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "engine/MemoryPreferenceStore.h"
 #include "state/EncryptorDecryptor.h"
 #include "state/FormatError.h"
@@ -190,6 +192,32 @@ TEST_F(StatsControllerTest, UnreadableEntryIsAFormatError) {
   EXPECT_THROW(stats().GetGold(), FormatError);
   StoreRaw("Level", "twelve");
   EXPECT_THROW(stats().GetLevel(), FormatError);
+}
+
+// Every stored field goes through its own entry: a value set through the table reads back through
+// the table and through the field's getter, and lands in the entry named by its store key.
+TEST_F(StatsControllerTest, TheFieldTableReachesEveryStoredNumber) {
+  stats().SetLevel(3);
+  for (const PlayerFieldInfo& info : kPlayerFields) {
+    if (info.storage == FieldStorage::Derived) {
+      EXPECT_THROW(stats().Set(info.field, int64_t{1}), std::logic_error) << info.consoleName;
+      continue;
+    }
+    const std::string entry = EncryptorDecryptor::GetSha256Hash(info.storeKey);
+    store().DeleteKey(entry);
+    PlayerValue value = int64_t{1};
+    if (info.type == FieldType::Text) value = std::string("Wolf");
+    if (info.type == FieldType::Int || info.type == FieldType::Long) value = int64_t{42};
+    if (info.field == PlayerField::Level) value = int64_t{3};
+    stats().Set(info.field, value);
+    EXPECT_TRUE(store().HasKey(entry)) << info.consoleName;
+    const PlayerValue expected = info.field == PlayerField::Attack ? PlayerValue{int64_t{42 + 5 * 3}} : value;
+    EXPECT_EQ(stats().Get(info.field), expected) << info.consoleName;
+  }
+  EXPECT_EQ(stats().GetCurrentTaskItem(), "Wolf");
+  EXPECT_EQ(stats().GetCurrentTaskMonstersCount(), 42);
+  EXPECT_TRUE(stats().GetHealType());
+  EXPECT_EQ(stats().Get(PlayerField::MaxHealth), PlayerValue{StatsController::MaxHpForLevel(3)});
 }
 
 }  // namespace
