@@ -151,7 +151,19 @@ void FightController::SetSummary(const std::string& text, int32_t type) {
   if (elements_.summaryText) elements_.summaryText->SetText(text);
 }
 
-void FightController::Battle(int32_t id) {
+std::string FightController::LogText(const BattleReport& report) const {
+  const BattleNumbers& n = report.numbers;
+  std::string log = localisation_.Format(
+      "BATTLE_BUFFS", {int64_t{n.monsterDefenceShare}, int64_t{n.playerDefenceShare}, int64_t{n.buffPercentage}});
+  for (size_t i = 0; i < report.blows.size(); ++i) {
+    if (i > 0) log += '\n';
+    const Blow& blow = report.blows[i];
+    log += localisation_.Format(blow.byPlayer ? "YOU_DEAL" : "MONSTER_DEAL", {GameManager::ChangeNumber(blow.amount)});
+  }
+  return log;
+}
+
+FightController::BattleReport FightController::Battle(int32_t id) {
   monster = &monsters_.GetMonster(id);
   monsterId_ = id;
   const Monsters::Monster& opponent = *monster;
@@ -166,21 +178,30 @@ void FightController::Battle(int32_t id) {
   const int32_t attack = statsController_.GetAttack();
   const int32_t defence = statsController_.GetDefence();
   const int32_t level = statsController_.GetLevel();
-  const BattleNumbers numbers = ComputeNumbers(attack, defence, level, opponent);
+  BattleReport report;
+  report.monsterId = id;
+  report.monsterName = opponent.name;
+  report.monsterLevel = opponent.level;
+  report.playerLevel = level;
+  report.numbers = ComputeNumbers(attack, defence, level, opponent);
+  const BattleNumbers& numbers = report.numbers;
 
   const int64_t health = statsController_.GetHp();
-  std::string log = localisation_.Format(
-      "BATTLE_BUFFS",
-      {int64_t{numbers.monsterDefenceShare}, int64_t{numbers.playerDefenceShare}, int64_t{numbers.buffPercentage}});
-  const StrikeOutcome outcome =
-      Strike(numbers, health, opponent.hp, random_, [&](int32_t index, bool byPlayer, int64_t amount) {
-        if (index > 0) log += '\n';
-        log += localisation_.Format(byPlayer ? "YOU_DEAL" : "MONSTER_DEAL", {GameManager::ChangeNumber(amount)});
-      });
+  report.outcome = Strike(numbers, health, opponent.hp, random_, [&](int32_t, bool byPlayer, int64_t amount) {
+    report.blows.push_back({byPlayer, amount});
+  });
+  const StrikeOutcome& outcome = report.outcome;
 
   const Rewards rewards =
       ComputeRewards(opponent, statsController_.GetGold(), experienceController_.GetNextLevelExperience());
-  if (elements_.battleLog) elements_.battleLog->SetText(std::move(log));
+  if (outcome.result == Result::Victory) {
+    report.exp = rewards.winExp;
+    report.gold = rewards.winGold;
+  } else if (outcome.result == Result::Defeat) {
+    report.exp = rewards.loseExp;
+    report.gold = rewards.loseGold;
+  }
+  if (elements_.battleLog) elements_.battleLog->SetText(LogText(report));
 
   auto logFight = [&](const char* result, int64_t exp, int64_t gold) {
     analytics_.LogEvent("fight", {{"monster", opponent.name},
@@ -197,27 +218,27 @@ void FightController::Battle(int32_t id) {
 
   switch (outcome.result) {
     case Result::Victory: {
-      logFight("win", rewards.winExp, rewards.winGold);
+      logFight("win", report.exp, report.gold);
       setAutoInteractable(true);
       // Experience first: a level-up refills health, and this fight's wounds come off the refill.
-      experienceController_.GiveExperiencePoints(rewards.winExp);
-      statsController_.AddGold(rewards.winGold);
+      experienceController_.GiveExperiencePoints(report.exp);
+      statsController_.AddGold(report.gold);
       statsController_.addHp(-outcome.damageTaken);
       gameManager_.RefreshStats();
-      SetSummary(localisation_.Format("WIN_FIGHT", {GameManager::ChangeNumber(rewards.winExp),
-                                                    GameManager::ChangeNumber(rewards.winGold)}),
+      SetSummary(localisation_.Format("WIN_FIGHT",
+                                      {GameManager::ChangeNumber(report.exp), GameManager::ChangeNumber(report.gold)}),
                  1);
       if (opponent.name == statsController_.GetCurrentTaskMonster()) statsController_.AddCurrentTaskKill();
       break;
     }
     case Result::Defeat: {
-      logFight("lose", rewards.loseExp, rewards.loseGold);
+      logFight("lose", report.exp, report.gold);
       setAutoInteractable(false);
-      experienceController_.GiveExperiencePoints(-rewards.loseExp);
-      statsController_.AddGold(-rewards.loseGold);
+      experienceController_.GiveExperiencePoints(-report.exp);
+      statsController_.AddGold(-report.gold);
       statsController_.SetHp(0);
-      SetSummary(localisation_.Format("LOSE_FIGHT", {GameManager::ChangeNumber(rewards.loseExp),
-                                                     GameManager::ChangeNumber(rewards.loseGold)}),
+      SetSummary(localisation_.Format("LOSE_FIGHT",
+                                      {GameManager::ChangeNumber(report.exp), GameManager::ChangeNumber(report.gold)}),
                  -1);
       break;
     }
@@ -230,6 +251,7 @@ void FightController::Battle(int32_t id) {
     }
   }
   gameManager_.RefreshStats();
+  return report;
 }
 
 }  // namespace vornak

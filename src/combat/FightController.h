@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "combat/Monsters.h"
 #include "engine/Random.h"
@@ -78,6 +79,27 @@ class FightController {
     int64_t loseGold = 0;
   };
 
+  // One blow of a battle, in order: the player strikes first and the two sides alternate.
+  struct Blow {
+    bool byPlayer = true;
+    int64_t amount = 0;
+    friend bool operator==(const Blow&, const Blow&) = default;
+  };
+
+  // What one battle was and did: the page and its log are drawn from it.
+  struct BattleReport {
+    int32_t monsterId = -1;
+    std::string monsterName;
+    int32_t monsterLevel = 0;
+    int32_t playerLevel = 0;  // before the battle
+    BattleNumbers numbers;
+    std::vector<Blow> blows;
+    StrikeOutcome outcome;
+    // Won on a victory, lost on a defeat, 0 on a draw; as amounts, never negative.
+    int64_t exp = 0;
+    int64_t gold = 0;
+  };
+
   FightController(StatsController& statsController, ExperienceController& experienceController, Monsters& monsters,
                   engine::Random& random, Analytics& analytics, Localisation& localisation, GameManager& gameManager,
                   MenuController& menuController, Elements elements);
@@ -90,7 +112,9 @@ class FightController {
   // energy, count the fight, battle. Auto-fight calls it directly, with quick page changes.
   void EnterBattle(int32_t id, bool quick = false);
   // Resolves one battle against catalogue entry id and shows it; energy is the caller's business.
-  void Battle(int32_t id);
+  BattleReport Battle(int32_t id);
+  // The strike-by-strike log of a battle: the buffs line, then one line per blow.
+  std::string LogText(const BattleReport& report) const;
 
   void SetOpponent(const std::string& opponent);
   void SetSummary(const std::string& text, int32_t type);
