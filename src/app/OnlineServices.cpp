@@ -2,6 +2,7 @@
 
 #include "app/MainScene.h"
 #include "engine/widgets/Button.h"
+#include "online/GPGSIds.h"
 
 namespace vornak {
 
@@ -26,7 +27,7 @@ OnlineServices::OnlineServices(MainScene& scene, const std::filesystem::path& cl
     : client(scene.scheduler, scene.log, CloudFolderOr(cloudFolder)),
       achievements(scene.statsController, scene.experienceController, scene.items, client),
       cloudSave(CloudSave::Services{scene.statsController, scene.items, client, scene.menuController,
-                                    scene.localisation, scene.gameManager, scene.infoController, scene.scheduler}),
+                                    scene.localisation, scene.scheduler}),
       signIn(client, scene.scheduler, scene.menuController, cloudSave, achievements),
       appServices(client.Folder()),
       messaging(scene.scheduler, scene.log, client),
@@ -38,9 +39,10 @@ OnlineServices::OnlineServices(MainScene& scene, const std::filesystem::path& cl
   client.SetSignInPrompt([this](ServicePages::SignInDone done) { pages.ShowSignIn(std::move(done)); });
   client.SetPages([this] { pages.ShowAchievements(); }, [this] { pages.ShowLeaderboards(); });
   cloudSave.SetSignIn([this](bool silient) { signIn.SignInGameServices(silient); });
-  scene.statsController.SetGameServices(client);
+  cloudSave.restored.Connect([&scene] { scene.infoController.UpdateInformations(); });
+  scene.statsController.changed.Connect(
+      [this](const StatsController::Change& change) { achievements.ReportChange(change); });
   scene.items.SetGameServices(client);
-  scene.menuController.SetGameServices(client);
   BindSettingsButtons(scene);
   messaging.Start();
   scene.frameLoop.Add(initializeServices);
@@ -60,6 +62,11 @@ void OnlineServices::BindSettingsButtons(MainScene& scene) {
   bind("Leaderboards", [this] { signIn.ShowLeaderboards(); });
   bind("CloudSave", [this] { cloudSave.SaveGameToCloud(true); });
   bind("CloudLoad", [this] { cloudSave.LoadGameFromCloud(true); });
+  // The online version's link counts as an achievement of its own.
+  bind("OnlineGame", [this, &scene] {
+    client.ReportProgress(GPGSIds::achievement_online_version, 100.0);
+    scene.menuController.OpenGalvine();
+  });
   signIn.SetButtons(login, logout);
 }
 

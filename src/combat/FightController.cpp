@@ -10,6 +10,7 @@
 #include "engine/widgets/Element.h"
 #include "engine/widgets/Label.h"
 #include "game/GameManager.h"
+#include "game/NumberFormat.h"
 #include "progression/ExperienceController.h"
 #include "services/Analytics.h"
 #include "services/Localisation.h"
@@ -122,7 +123,7 @@ bool FightController::StartBattle(int32_t id) {
     return false;
   }
   if (statsController_.GetHp() <= 0) {
-    menuController_.GoToMenu("shaman");
+    menuController_.GoToMenu(PageId::Shaman);
     return false;
   }
   EnterBattle(id, false);
@@ -132,7 +133,7 @@ bool FightController::StartBattle(int32_t id) {
 void FightController::EnterBattle(int32_t id, bool quick) {
   // A bad id is a programming error; finding it before the energy goes keeps the save unharmed.
   monsters_.GetMonster(id);
-  menuController_.GoToMenu("fight", false, quick);
+  menuController_.GoToMenu(PageId::Fight, false, quick);
   statsController_.AddEnergy(-FightEnergyCost);
   statsController_.AddFight();
   Battle(id);
@@ -175,7 +176,7 @@ void FightController::Battle(int32_t id) {
   const StrikeOutcome outcome =
       Strike(numbers, health, opponent.hp, random_, [&](int32_t index, bool byPlayer, int64_t amount) {
         if (index > 0) log += '\n';
-        log += localisation_.Format(byPlayer ? "YOU_DEAL" : "MONSTER_DEAL", {GameManager::ChangeNumber(amount)});
+        log += localisation_.Format(byPlayer ? "YOU_DEAL" : "MONSTER_DEAL", {ChangeNumber(amount)});
       });
 
   const Rewards rewards =
@@ -203,10 +204,7 @@ void FightController::Battle(int32_t id) {
       experienceController_.GiveExperiencePoints(rewards.winExp);
       statsController_.AddGold(rewards.winGold);
       statsController_.addHp(-outcome.damageTaken);
-      gameManager_.RefreshStats();
-      SetSummary(localisation_.Format("WIN_FIGHT", {GameManager::ChangeNumber(rewards.winExp),
-                                                    GameManager::ChangeNumber(rewards.winGold)}),
-                 1);
+      SetSummary(localisation_.Format("WIN_FIGHT", {ChangeNumber(rewards.winExp), ChangeNumber(rewards.winGold)}), 1);
       if (opponent.name == statsController_.GetCurrentTaskMonster()) statsController_.AddCurrentTaskKill();
       break;
     }
@@ -216,8 +214,7 @@ void FightController::Battle(int32_t id) {
       experienceController_.GiveExperiencePoints(-rewards.loseExp);
       statsController_.AddGold(-rewards.loseGold);
       statsController_.SetHp(0);
-      SetSummary(localisation_.Format("LOSE_FIGHT", {GameManager::ChangeNumber(rewards.loseExp),
-                                                     GameManager::ChangeNumber(rewards.loseGold)}),
+      SetSummary(localisation_.Format("LOSE_FIGHT", {ChangeNumber(rewards.loseExp), ChangeNumber(rewards.loseGold)}),
                  -1);
       break;
     }
@@ -229,7 +226,6 @@ void FightController::Battle(int32_t id) {
       break;
     }
   }
-  gameManager_.RefreshStats();
 }
 
 }  // namespace vornak

@@ -72,6 +72,19 @@ void AchievementReporter::ReportFamily(std::span<const Achievement> family, int3
   }
 }
 
+void AchievementReporter::ReportChange(const StatsController::Change& change) {
+  using Key = StatsController::Key;
+  if (change.key == Key::kLevel && !change.added) {
+    client_->ReportScore(GPGSIds::leaderboard_highest_level, stats_.GetLevel());
+  } else if (change.added && change.key == Key::kFights) {
+    client_->ReportScore(GPGSIds::leaderboard_total_fights, stats_.GetFights());
+  } else if (change.added && change.key == Key::kRuins) {
+    client_->ReportScore(GPGSIds::leaderboard_total_ruins_discovered, stats_.GetRuinsDiscovered());
+  } else if (change.added && change.key == Key::kTasksCompleted) {
+    client_->ReportScore(GPGSIds::leaderboard_total_tasks_completed, stats_.GetTasksCompleted());
+  }
+}
+
 void AchievementReporter::SyncGameServices() {
   const int32_t fights = stats_.GetFights();
   const int32_t ruins = stats_.GetRuinsDiscovered();

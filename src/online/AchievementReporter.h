@@ -6,12 +6,13 @@
 #include <span>
 #include <string_view>
 
+#include "state/StatsController.h"
+
 namespace vornak {
 
 class ExperienceController;
 class GameServicesClient;
 class Items;
-class StatsController;
 
 class AchievementReporter {
  public:
@@ -36,6 +37,9 @@ class AchievementReporter {
   static double CounterProgress(int32_t value, int32_t threshold);
 
   void SyncGameServices();
+  // The leaderboard a single write moves at once: the level as set (a restore, the console), the
+  // fight, ruin and task counts as play raises them.
+  void ReportChange(const StatsController::Change& change);
   void ItemsAchievment();
   void GhastlySetAchievment();
   void UpgradeAchievment();

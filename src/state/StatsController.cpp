@@ -9,27 +9,32 @@
 
 #include "engine/PreferenceStore.h"
 #include "engine/Rounding.h"
-#include "engine/widgets/Element.h"
-#include "engine/widgets/InputField.h"
-#include "online/GPGSIds.h"
-#include "online/GameServicesClient.h"
-#include "services/Analytics.h"
-#include "services/Localisation.h"
 #include "state/EncryptorDecryptor.h"
 #include "state/FormatError.h"
-#include "ui/MenuController.h"
 
 namespace vornak {
 
 namespace {
 
 constexpr const char* kKeyNames[] = {
-    "Level",          "Health",           "Energy",
-    "Gold",           "Experience",       "StatsFights",
-    "StatsRuins",     "TasksInitiaded",   "TasksCompleted",
-    "CurrentTaskKills", "CurrentTaskMonstersCount", "CurrentTaskMonster",
-    "CurrentTaskItem", "CurrentTaskItemLevel", "Attack",
-    "Defence",        "TOS",              "GlobalAutoHeal",
+    "Level",
+    "Health",
+    "Energy",
+    "Gold",
+    "Experience",
+    "StatsFights",
+    "StatsRuins",
+    "TasksInitiaded",
+    "TasksCompleted",
+    "CurrentTaskKills",
+    "CurrentTaskMonstersCount",
+    "CurrentTaskMonster",
+    "CurrentTaskItem",
+    "CurrentTaskItemLevel",
+    "Attack",
+    "Defence",
+    "TOS",
+    "GlobalAutoHeal",
     "GlobalHealType",
 };
 
@@ -63,23 +68,8 @@ std::optional<int32_t> ParseTypedInt(std::string_view text) {
 
 static_assert(std::size(kKeyNames) == 19);
 
-StatsController::StatsController(engine::PreferenceStore& store, Analytics& analytics, Localisation& localisation,
-                                 GameServicesClient& gameServices)
-    : store_(store), analytics_(analytics), localisation_(localisation), gameServices_(&gameServices) {
+StatsController::StatsController(engine::PreferenceStore& store) : store_(store) {
   for (size_t i = 0; i < kKeyCount; ++i) entryNames_[i] = EncryptorDecryptor::GetSha256Hash(kKeyNames[i]);
-}
-
-void StatsController::Wire(MenuController& menuController, engine::Element& healTypeGold,
-                           engine::Element& healTypeEnergy, engine::InputField& healInput) {
-  menuController_ = &menuController;
-  healTypeGold_ = &healTypeGold;
-  healTypeEnergy_ = &healTypeEnergy;
-  healInput_ = &healInput;
-}
-
-void StatsController::Start() {
-  ShowHealType(GetHealType());
-  if (healInput_) healInput_->SetTextWithoutNotify(std::to_string(GetAutoHealValue()));
 }
 
 const std::string& StatsController::EntryName(Key key) { return entryNames_[key]; }
@@ -102,11 +92,12 @@ std::string StatsController::ReadName(Key key, std::string_view defaultValue) {
   return EncryptorDecryptor::EncryptDecrypt(false, stored);
 }
 
-void StatsController::WriteValue(Key key, std::string_view text) {
+void StatsController::WriteValue(Key key, std::string_view text, bool added) {
   store_.SetString(EntryName(key), EncryptorDecryptor::EncryptDecrypt(true, text));
+  changed.Emit(Change{key, added});
 }
 
-void StatsController::WriteInt(Key key, int64_t value) { WriteValue(key, std::to_string(value)); }
+void StatsController::WriteInt(Key key, int64_t value, bool added) { WriteValue(key, std::to_string(value), added); }
 
 std::optional<std::string> StatsController::ReadText(std::string_view key) {
   std::string stored = store_.GetString(EncryptorDecryptor::GetSha256Hash(key), kAbsent);
@@ -130,35 +121,17 @@ void StatsController::WriteSetting(std::string_view key, int32_t value) {
 
 int32_t StatsController::GetLevel() { return ReadInt(kLevel, 1); }
 
-void StatsController::SetLevel(int32_t value) {
-  WriteInt(kLevel, value);
-  gameServices_->ReportScore(GPGSIds::leaderboard_highest_level, value);
-}
+void StatsController::SetLevel(int32_t value) { WriteInt(kLevel, value); }
 
 void StatsController::AddLevel(int32_t value) {
-  int32_t level = engine::SaturateToInt32(int64_t{GetLevel()} + value);
-  WriteInt(kLevel, level);
-  const char* phrase = nullptr;
-  switch (level) {
-    case 5: phrase = "LEVEL_5"; break;
-    case 25: phrase = "LEVEL_25"; break;
-    case 100: phrase = "LEVEL_100"; break;
-    case 250: phrase = "LEVEL_250"; break;
-    case 500: phrase = "LEVEL_500"; break;
-    case 999: phrase = "LEVEL_999"; break;
-    case 1337: phrase = "LEVEL_1337"; break;
-    case 2000: phrase = "LEVEL_2000"; break;
-    case 4000: phrase = "LEVEL_3000"; break;  // the top level's phrase has always been named 3000
-    default: break;
-  }
-  if (phrase && menuController_) menuController_->ShowInfoPopup(localisation_.Get(phrase));
+  WriteInt(kLevel, engine::SaturateToInt32(int64_t{GetLevel()} + value), true);
 }
 
 // --- Health --------------------------------------------------------------------------------
 
 int64_t StatsController::GetHp() { return ReadLong(kHealth, 20); }
 void StatsController::SetHp(int64_t value) { WriteInt(kHealth, value); }
-void StatsController::addHp(int64_t value) { WriteInt(kHealth, engine::SaturatingAdd(GetHp(), value)); }
+void StatsController::addHp(int64_t value) { WriteInt(kHealth, engine::SaturatingAdd(GetHp(), value), true); }
 
 int64_t StatsController::MaxHpForLevel(int32_t level) {
   float f = level >= 250 ? 1.0f : std::max(static_cast<float>(level / 250), 0.1f);
@@ -180,7 +153,7 @@ void StatsController::SetEnergy(int32_t value) { WriteInt(kEnergy, value); }
 
 void StatsController::AddEnergy(int32_t value) {
   int64_t sum = int64_t{GetEnergy()} + value;
-  WriteInt(kEnergy, engine::SaturateToInt32(std::min<int64_t>(sum, maxEnergy)));
+  WriteInt(kEnergy, engine::SaturateToInt32(std::min<int64_t>(sum, maxEnergy)), true);
 }
 
 // --- Experience and gold -------------------------------------------------------------------
@@ -190,7 +163,7 @@ void StatsController::SetExp(int64_t value) { WriteInt(kExperience, value); }
 
 void StatsController::AddExp(int64_t value) {
   int64_t sum = engine::SaturatingAdd(GetExp(), value);
-  WriteInt(kExperience, sum <= 0 ? 0 : sum);
+  WriteInt(kExperience, sum <= 0 ? 0 : sum, true);
 }
 
 int64_t StatsController::GetGold() { return ReadLong(kGold, 1000); }
@@ -198,7 +171,7 @@ void StatsController::SetGold(int64_t value) { WriteInt(kGold, value); }
 
 void StatsController::AddGold(int64_t value) {
   int64_t sum = engine::SaturatingAdd(GetGold(), value);
-  WriteInt(kGold, sum <= 0 ? 0 : sum);
+  WriteInt(kGold, sum <= 0 ? 0 : sum, true);
 }
 
 // --- Lifetime counters ---------------------------------------------------------------------
@@ -207,24 +180,21 @@ int32_t StatsController::GetFights() { return ReadInt(kFights, 0); }
 void StatsController::SetFights(int32_t value) { WriteInt(kFights, value); }
 void StatsController::AddFight() {
   int32_t fights = engine::SaturateToInt32(int64_t{GetFights()} + 1);
-  WriteInt(kFights, fights);
-  gameServices_->ReportScore(GPGSIds::leaderboard_total_fights, fights);
+  WriteInt(kFights, fights, true);
 }
 
 int32_t StatsController::GetRuinsDiscovered() { return ReadInt(kRuins, 0); }
 void StatsController::SetRuinsDiscovered(int32_t value) { WriteInt(kRuins, value); }
 void StatsController::AddRuinDiscovered() {
   int32_t ruins = engine::SaturateToInt32(int64_t{GetRuinsDiscovered()} + 1);
-  WriteInt(kRuins, ruins);
-  gameServices_->ReportScore(GPGSIds::leaderboard_total_ruins_discovered, ruins);
+  WriteInt(kRuins, ruins, true);
 }
 
 int32_t StatsController::GetTasksCompleted() { return ReadInt(kTasksCompleted, 0); }
 void StatsController::SetTasksCompleted(int32_t value) { WriteInt(kTasksCompleted, value); }
 void StatsController::AddTaskCompleted() {
   int32_t tasks = engine::SaturateToInt32(int64_t{GetTasksCompleted()} + 1);
-  WriteInt(kTasksCompleted, tasks);
-  gameServices_->ReportScore(GPGSIds::leaderboard_total_tasks_completed, tasks);
+  WriteInt(kTasksCompleted, tasks, true);
 }
 
 // --- Current task --------------------------------------------------------------------------
@@ -237,7 +207,7 @@ void StatsController::ResetTaskKills() { WriteInt(kTaskKills, 0); }
 
 void StatsController::AddCurrentTaskKill() {
   int32_t kills = GetCurrentTaskKills();
-  if (kills < GetCurrentTaskMonstersCount()) WriteInt(kTaskKills, int64_t{kills} + 1);
+  if (kills < GetCurrentTaskMonstersCount()) WriteInt(kTaskKills, int64_t{kills} + 1, true);
 }
 
 int32_t StatsController::GetCurrentTaskMonstersCount() { return ReadInt(kTaskMonstersCount, 100); }
@@ -252,9 +222,7 @@ void StatsController::SetCurrentTaskItemLevel(int32_t value) { WriteInt(kTaskIte
 // --- Attack and defence --------------------------------------------------------------------
 
 int32_t StatsController::GetEquipmentAttack() { return ReadInt(kAttack, 0); }
-int32_t StatsController::GetAttack() {
-  return engine::SaturateToInt32(int64_t{5} * GetLevel() + GetEquipmentAttack());
-}
+int32_t StatsController::GetAttack() { return engine::SaturateToInt32(int64_t{5} * GetLevel() + GetEquipmentAttack()); }
 void StatsController::SetAttack(int32_t value) { WriteInt(kAttack, value); }
 int32_t StatsController::GetDefence() { return ReadInt(kDefence, 0); }
 void StatsController::SetDefence(int32_t value) { WriteInt(kDefence, value); }
@@ -273,22 +241,14 @@ void StatsController::ChangeAutoHealValue(std::string_view text) {
   if (!parsed) return;
   int32_t value = std::clamp(*parsed, 0, 100);
   store_.SetInt(EntryName(kAutoHeal), value);
-  analytics_.LogEvent("change_auto_heal_value", {{"value", int64_t{value}}});
+  changed.Emit(Change{kAutoHeal, false});
 }
 
 bool StatsController::GetHealType() { return store_.GetInt(EntryName(kHealType), 0) == 1; }
 
 void StatsController::ToggleHealType(bool status) {
   store_.SetInt(EntryName(kHealType), status ? 1 : 0);
-  ShowHealType(status);
-  analytics_.LogEvent("toggle_heal_type", {{"type", std::string(status ? "energy" : "gold")}});
+  changed.Emit(Change{kHealType, false});
 }
-
-void StatsController::ShowHealType(bool energy) {
-  if (healTypeEnergy_) healTypeEnergy_->SetActive(energy);
-  if (healTypeGold_) healTypeGold_->SetActive(!energy);
-}
-
-bool StatsController::isAuthenticated() const { return gameServices_->IsAuthenticated(); }
 
 }  // namespace vornak

@@ -1,5 +1,7 @@
 // The single owner of the player's persistent numbers. Nothing is kept in memory: every getter
-// reads the preference store and every setter writes it at once, through the codec.
+// reads the preference store and every setter writes it at once, through the codec, and announces
+// what it wrote: the status bars, the fight page's heal settings, the milestone popups and the
+// leaderboards listen.
 #pragma once
 
 #include <array>
@@ -9,33 +11,54 @@
 #include <string_view>
 
 #include "engine/Component.h"
+#include "engine/Signal.h"
 
 namespace vornak {
 
 namespace engine {
 class PreferenceStore;
-class Element;
-class InputField;
 }  // namespace engine
-class Analytics;
-class GameServicesClient;
-class Localisation;
-class MenuController;
 
 class StatsController : public engine::Component {
  public:
   static constexpr int32_t hpMultiplier = 45;
   static constexpr int32_t maxEnergy = 500;
 
-  StatsController(engine::PreferenceStore& store, Analytics& analytics, Localisation& localisation,
-                  GameServicesClient& gameServices);
+  // The stored numbers, one entry each.
+  enum Key : size_t {
+    kLevel,
+    kHealth,
+    kEnergy,
+    kGold,
+    kExperience,
+    kFights,
+    kRuins,
+    kTasksInitiaded,
+    kTasksCompleted,
+    kTaskKills,
+    kTaskMonstersCount,
+    kTaskMonster,
+    kTaskItem,
+    kTaskItemLevel,
+    kAttack,
+    kDefence,
+    kTos,
+    kAutoHeal,
+    kHealType,
+    kKeyCount
+  };
 
-  // The automatic-fight page's healing controls; the menu controller for milestone popups.
-  void Wire(MenuController& menuController, engine::Element& healTypeGold, engine::Element& healTypeEnergy,
-            engine::InputField& healInput);
-  void SetGameServices(GameServicesClient& gameServices) { gameServices_ = &gameServices; }
+  // One write: which number, and whether play raised it (AddLevel, AddFight, ...) or it was set
+  // outright (a restore, the console, a new task). Leaderboards and milestones tell the two apart.
+  struct Change {
+    Key key;
+    bool added;
+  };
 
-  void Start() override;
+  explicit StatsController(engine::PreferenceStore& store);
+
+  // Raised after every write of a number, once the store holds it.
+  engine::Signal<const Change&> changed;
 
   int32_t GetLevel();
   void SetLevel(int32_t value);
@@ -95,11 +118,10 @@ class StatsController : public engine::Component {
   void AcceptTOS(bool active);
 
   int32_t GetAutoHealValue();
+  // Typed text that is not a whole number changes nothing; a number is kept within 0 to 100.
   void ChangeAutoHealValue(std::string_view text);
   bool GetHealType();
   void ToggleHealType(bool status);
-
-  bool isAuthenticated() const;
 
   // Entries kept outside the table of numbers: time stamps, the day count, plain settings.
   // nullopt when absent; throws FormatError when the entry does not unscramble.
@@ -112,27 +134,14 @@ class StatsController : public engine::Component {
   static int64_t MaxHpForLevel(int32_t level);
 
  private:
-  enum Key : size_t {
-    kLevel, kHealth, kEnergy, kGold, kExperience, kFights, kRuins, kTasksInitiaded, kTasksCompleted,
-    kTaskKills, kTaskMonstersCount, kTaskMonster, kTaskItem, kTaskItemLevel, kAttack, kDefence, kTos,
-    kAutoHeal, kHealType, kKeyCount
-  };
   const std::string& EntryName(Key key);
   int32_t ReadInt(Key key, int32_t defaultValue);
   int64_t ReadLong(Key key, int64_t defaultValue);
   std::string ReadName(Key key, std::string_view defaultValue);
-  void WriteValue(Key key, std::string_view text);
-  void WriteInt(Key key, int64_t value);
-  void ShowHealType(bool energy);
+  void WriteValue(Key key, std::string_view text, bool added = false);
+  void WriteInt(Key key, int64_t value, bool added = false);
 
   engine::PreferenceStore& store_;
-  Analytics& analytics_;
-  Localisation& localisation_;
-  GameServicesClient* gameServices_;
-  MenuController* menuController_ = nullptr;
-  engine::Element* healTypeGold_ = nullptr;
-  engine::Element* healTypeEnergy_ = nullptr;
-  engine::InputField* healInput_ = nullptr;
   std::array<std::string, kKeyCount> entryNames_;  // hashed once per key: the hash never changes
 };
 

@@ -23,7 +23,7 @@ class TaskPageFixture : public ::testing::Test {
                                      scene->items, scene->monsters, scene->menuController, scene->localisation,
                                      scene->analytics, scene->random, services},
             TaskController::Elements{&info, &fightBtn, &completed, &preview, &previewLevel, &completeBtn, &resetBtn}) {
-    stats().SetGameServices(services);
+    scene->onlineServices.achievements.SetGameServices(services);
   }
 
   void SetUp() override {

@@ -55,7 +55,7 @@ class ItemsFixture : public ::testing::Test {
 
   ItemsFixture() {
     scene->log.SetKeepLines(true);
-    scene->statsController.SetGameServices(services);
+    scene->onlineServices.achievements.SetGameServices(services);
   }
 
   std::unique_ptr<Items> Reopen(Items::ItemList catalogue = {}) {

@@ -1,10 +1,10 @@
-#include "state/StatsController.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/MemoryPreferenceStore.h"
+#include "engine/widgets/InputField.h"
 #include "state/EncryptorDecryptor.h"
 #include "state/FormatError.h"
+#include "state/StatsController.h"
 #include "support/RecordingGameServices.h"
 #include "support/TestScene.h"
 
@@ -13,7 +13,7 @@ namespace {
 
 class StatsControllerTest : public ::testing::Test {
  protected:
-  void SetUp() override { stats().SetGameServices(services); }
+  void SetUp() override { scene->onlineServices.achievements.SetGameServices(services); }
   StatsController& stats() { return scene->statsController; }
   engine::MemoryPreferenceStore& store() { return static_cast<engine::MemoryPreferenceStore&>(*scene->store); }
   void StoreRaw(const std::string& key, const std::string& readable) {
@@ -96,8 +96,8 @@ TEST_F(StatsControllerTest, AutoHealThresholdIsParsedAndClamped) {
     const char* typed;
     int32_t stored;
     bool logged;
-  } cases[] = {{"150", 100, true}, {"-5", 0, true},  {" 42 ", 42, true}, {"+7", 7, true},
-               {"abc", 7, false},  {"", 7, false},   {"99999999999", 7, false}, {"4 2", 7, false}};
+  } cases[] = {{"150", 100, true}, {"-5", 0, true}, {" 42 ", 42, true},        {"+7", 7, true},
+               {"abc", 7, false},  {"", 7, false},  {"99999999999", 7, false}, {"4 2", 7, false}};
   for (const auto& c : cases) {
     scene->recordedEvents.TakeEvents();
     stats().ChangeAutoHealValue(c.typed);
@@ -114,11 +114,11 @@ TEST_F(StatsControllerTest, AutoHealThresholdIsParsedAndClamped) {
 TEST_F(StatsControllerTest, HealTypeSwitchesIndicatorsAndLogs) {
   stats().ToggleHealType(true);
   EXPECT_TRUE(stats().GetHealType());
-  EXPECT_TRUE(scene->layout.healTypeEnergy->ActiveSelf());
-  EXPECT_FALSE(scene->layout.healTypeGold->ActiveSelf());
+  EXPECT_TRUE(scene->fightPage.healTypeEnergy.ActiveSelf());
+  EXPECT_FALSE(scene->fightPage.healTypeGold.ActiveSelf());
   stats().ToggleHealType(false);
-  EXPECT_FALSE(scene->layout.healTypeEnergy->ActiveSelf());
-  EXPECT_TRUE(scene->layout.healTypeGold->ActiveSelf());
+  EXPECT_FALSE(scene->fightPage.healTypeEnergy.ActiveSelf());
+  EXPECT_TRUE(scene->fightPage.healTypeGold.ActiveSelf());
   auto events = scene->recordedEvents.TakeEvents();
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].params, (AnalyticsParams{{"type", std::string("energy")}}));
@@ -129,18 +129,18 @@ TEST_F(StatsControllerTest, StartShowsStoredHealSettingsWithoutNotifying) {
   stats().ToggleHealType(true);
   stats().ChangeAutoHealValue("35");
   int notified = 0;
-  scene->layout.healInput->onValueChanged.push_back([&](const std::string&) { ++notified; });
-  stats().Start();
-  EXPECT_EQ(scene->layout.healInput->Text(), "35");
+  scene->fightPage.healInput.onValueChanged.push_back([&](const std::string&) { ++notified; });
+  scene->fightPage.Start();
+  EXPECT_EQ(scene->fightPage.healInput.Text(), "35");
   EXPECT_EQ(notified, 0);
-  EXPECT_TRUE(scene->layout.healTypeEnergy->ActiveSelf());
+  EXPECT_TRUE(scene->fightPage.healTypeEnergy.ActiveSelf());
 }
 
 TEST_F(StatsControllerTest, MaxHealthFollowsTheLevelFormula) {
   struct Case {
     int32_t level;
     int64_t maxHp;
-  } cases[] = {{1, 20},    {2, 81},         {3, 182},        {5, 506},
+  } cases[] = {{1, 20},       {2, 81},        {3, 182},        {5, 506},
                {100, 202500}, {249, 1255520}, {250, 126562496}};  // 250: 11250² as the float products round it
   for (const auto& c : cases) {
     stats().SetLevel(c.level);
@@ -166,12 +166,12 @@ TEST_F(StatsControllerTest, CountersReportTheirNewTotalsAndSettersDoNot) {
   stats().SetTasksCompleted(9);
   stats().AddLevel(1);
   stats().SetLevel(7);
-  EXPECT_EQ(services.scores, (std::vector<std::pair<std::string, int64_t>>{
-                                 {GPGSIds::leaderboard_total_fights, 1},
-                                 {GPGSIds::leaderboard_total_fights, 2},
-                                 {GPGSIds::leaderboard_total_ruins_discovered, 1},
-                                 {GPGSIds::leaderboard_total_tasks_completed, 1},
-                                 {GPGSIds::leaderboard_highest_level, 7}}));
+  EXPECT_EQ(services.scores,
+            (std::vector<std::pair<std::string, int64_t>>{{GPGSIds::leaderboard_total_fights, 1},
+                                                          {GPGSIds::leaderboard_total_fights, 2},
+                                                          {GPGSIds::leaderboard_total_ruins_discovered, 1},
+                                                          {GPGSIds::leaderboard_total_tasks_completed, 1},
+                                                          {GPGSIds::leaderboard_highest_level, 7}}));
   EXPECT_EQ(stats().GetFights(), 50);
 }
 

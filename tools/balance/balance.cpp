@@ -543,11 +543,8 @@ int Main(int argc, char** argv) {
 
   // The experience table is the game's own, built by its controller over a throwaway store.
   engine::MemoryPreferenceStore store;
-  engine::DebugLog log;
   Analytics analytics;
-  Localisation localisation(store, log);
-  OfflineGameServicesClient services;
-  StatsController stats(store, analytics, localisation, services);
+  StatsController stats(store);
   ExperienceController experience(stats, analytics);
   experience.CreateTable();
 
