@@ -97,7 +97,7 @@ BENCHMARK(BM_SetEnergy);
 
 void BM_RefreshStats(benchmark::State& state) {
   Fixture& f = Shared();
-  for (auto _ : state) f.scene->gameManager.RefreshStats();
+  for (auto _ : state) f.scene->gameManager.RefreshBars();
 }
 BENCHMARK(BM_RefreshStats);
 

@@ -9,7 +9,7 @@
 #include "engine/Rounding.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Element.h"
-#include "game/GameManager.h"
+#include "game/NumberFormat.h"
 #include "services/Analytics.h"
 #include "services/Localisation.h"
 #include "state/StatsController.h"
@@ -44,7 +44,7 @@ void RuinsController::EnterRuins() {
     return;
   }
   if (statsController_.GetHp() <= 0) {
-    menuController_.GoToMenu("shaman");
+    menuController_.GoToMenu(PageId::Shaman);
     return;
   }
   const int32_t level = statsController_.GetLevel();
@@ -59,7 +59,7 @@ void RuinsController::EnterRuins() {
     statsController_.SetHp(0);
     message = localisation_.Get("RUINS_DEATH");
   } else {
-    message = localisation_.Format("RUINS_GHOST", {GameManager::ChangeNumber(gold)});
+    message = localisation_.Format("RUINS_GHOST", {ChangeNumber(gold)});
     statsController_.AddGold(gold);
     if (itemRoll <= 7499) {
       if (items_.EmptySlots() <= 0) {
@@ -79,7 +79,6 @@ void RuinsController::EnterRuins() {
   menuController_.ShowInfoPopup(message);
   statsController_.AddEnergy(-EnergyCost);
   statsController_.AddRuinDiscovered();
-  gameManager_.RefreshStats();
 }
 
 }  // namespace vornak

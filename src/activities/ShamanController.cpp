@@ -7,6 +7,7 @@
 #include "engine/widgets/Element.h"
 #include "engine/widgets/Label.h"
 #include "game/GameManager.h"
+#include "game/NumberFormat.h"
 #include "services/Analytics.h"
 #include "services/Localisation.h"
 #include "state/StatsController.h"
@@ -48,7 +49,7 @@ void ShamanController::RefreshCost() {
 
 void ShamanController::RefreshButtons() {
   RefreshCost();
-  goldText_.SetText(localisation_.Format("SHAMAN_RECOVER_GOLD", {GameManager::ChangeNumber(goldCost)}));
+  goldText_.SetText(localisation_.Format("SHAMAN_RECOVER_GOLD", {ChangeNumber(goldCost)}));
   energyText_.SetText(localisation_.Format("SHAMAN_RECOVER_ENERGY", {int64_t{energyCost}}));
 }
 
@@ -83,7 +84,6 @@ void ShamanController::RecoverForGold() {
   statsController_.AddGold(-goldCost);
   energyCost = 0;
   goldCost = 0;
-  gameManager_.RefreshStats();
   RefreshButtons();
 }
 
@@ -100,7 +100,6 @@ void ShamanController::RecoverForEnergy() {
   statsController_.AddEnergy(-energyCost);
   energyCost = 0;
   goldCost = 0;
-  gameManager_.RefreshStats();
   RefreshButtons();
 }
 

@@ -228,7 +228,7 @@ void Console::Register() {
   };
   commands_["page"] = [this](const auto& args) {
     ExpectArgs(args, 0, "page");
-    out_ << scene_.menuController.CurrentMenu() << '\n';
+    out_ << scene_.menuController.CurrentPageName() << '\n';
   };
   commands_["tree"] = [this](const auto& args) {
     if (args.size() > 1) throw CommandError("usage: tree [PATH]");

@@ -16,6 +16,13 @@
 #include "activities/TaskController.h"
 #include "app/ItemPages.h"
 #include "app/OnlineServices.h"
+#include "app/pages/FightPage.h"
+#include "app/pages/InfoPage.h"
+#include "app/pages/MonstersPage.h"
+#include "app/pages/QuestsPage.h"
+#include "app/pages/SettingsPage.h"
+#include "app/pages/ShamanPage.h"
+#include "app/pages/StartPage.h"
 #include "combat/AutoFightController.h"
 #include "combat/FightController.h"
 #include "combat/Monsters.h"
@@ -49,11 +56,12 @@
 #include "services/RecordingAnalytics.h"
 #include "state/StatsController.h"
 #include "ui/CameraController.h"
-#include "ui/CurrentMenuController.h"
 #include "ui/LanguageDropdown.h"
 #include "ui/LocalisedTexts.h"
 #include "ui/MainLayout.h"
 #include "ui/MenuController.h"
+#include "ui/NoticePopups.h"
+#include "ui/Page.h"
 #include "ui/SettingsController.h"
 #include "ui/SettingsMenu.h"
 
@@ -145,7 +153,7 @@ class MainScene {
   // Pages whose content has a layout file of its own (scenes/<Page>.json), by page element name;
   // their templates (tiles, rows) are instantiated from here.
   std::map<std::string, engine::LayoutLoader> pageLayouts;
-  MainLayout layout;  // found after the page files are in place
+  MainLayout layout;  // the overlays and popups, found after the page files are in place
   engine::PointerRouter pointer;
   engine::Typewriter logoTypewriter;
   engine::Typewriter infoTypewriter;
@@ -171,15 +179,27 @@ class MainScene {
   InfoController infoController;
   LocalisedTexts localisedTexts;
   ItemPages itemPages;
-  std::map<std::string, std::unique_ptr<CurrentMenuController>> pageControllers;
+
+  // The pages, in the page table's order; each binds its own buttons.
+  StartPage startPage;
+  MonstersPage monstersPage;
+  FightPage fightPage;
+  QuestsPage questsPage;
+  Page equipmentPage;  // the item pages' content is ItemPages'
+  Page shopPage;
+  Page blacksmithPage;
+  SettingsPage settingsPage;
+  ShamanPage shamanPage;
+  InfoPage infoPage;
+  NoticePopups noticePopups;
   // Last: it wires itself into the components above.
   OnlineServices onlineServices;
 
+  Page& PageOf(PageId id) { return *menuController.PageOf(id); }
+
  private:
-  engine::Label* battleLog_ = nullptr;
-  uint64_t battleLogRevision_ = 0;
-  void WireActions();
-  void FitBattleLog();
+  Page::Refs PageRefs();
+  void BindOverlayButtons();
   engine::VirtualClock* virtualClock_ = nullptr;
 };
 

@@ -25,7 +25,7 @@ engine::Element& PlaceOverlay(engine::Element& root, const engine::LayoutLoader&
 OnlineServices::OnlineServices(MainScene& scene, const std::filesystem::path& cloudFolder)
     : client(scene.scheduler, scene.log, CloudFolderOr(cloudFolder)),
       cloudSave(CloudSave::Services{scene.statsController, scene.items, client, scene.menuController,
-                                    scene.localisation, scene.gameManager, scene.infoController, scene.scheduler}),
+                                    scene.localisation, scene.scheduler}),
       signIn(client, scene.scheduler, scene.menuController, cloudSave, scene.achievementReporter),
       appServices(client.Folder()),
       messaging(scene.scheduler, scene.log, client),
@@ -37,6 +37,7 @@ OnlineServices::OnlineServices(MainScene& scene, const std::filesystem::path& cl
   client.SetSignInPrompt([this](ServicePages::SignInDone done) { pages.ShowSignIn(std::move(done)); });
   client.SetPages([this] { pages.ShowAchievements(); }, [this] { pages.ShowLeaderboards(); });
   cloudSave.SetSignIn([this](bool silient) { signIn.SignInGameServices(silient); });
+  cloudSave.restored.Connect([&scene] { scene.infoController.UpdateInformations(); });
   scene.achievementReporter.SetGameServices(client);
   BindSettingsButtons(scene);
   messaging.Start();
@@ -57,6 +58,11 @@ void OnlineServices::BindSettingsButtons(MainScene& scene) {
   bind("Leaderboards", [this] { signIn.ShowLeaderboards(); });
   bind("CloudSave", [this] { cloudSave.SaveGameToCloud(true); });
   bind("CloudLoad", [this] { cloudSave.LoadGameFromCloud(true); });
+  // The online version's link counts as an achievement of its own.
+  bind("OnlineGame", [this, &scene] {
+    scene.achievementReporter.ReportOnlineVersion();
+    scene.menuController.OpenGalvine();
+  });
   signIn.SetButtons(login, logout);
 }
 

@@ -74,7 +74,7 @@ int64_t AutoFightController::HealThreshold(int64_t maxHp, int32_t percent) {
 
 void AutoFightController::Battle() {
   if (currentMenu == "fight") {
-    menuController_.GoToMenu("monsters", true, true);
+    menuController_.GoToMenu(PageId::Monsters, true, true);
     currentMenu = "monsters";
   } else if (currentMenu == "monsters") {
     if (statsController_.GetEnergy() < FightController::FightEnergyCost) return;
@@ -82,7 +82,7 @@ void AutoFightController::Battle() {
       currentMenu = "fight";
       fightController_.EnterBattle(monsterId, true);
     } else {
-      menuController_.GoToMenu("shaman", false, true);
+      menuController_.GoToMenu(PageId::Shaman, false, true);
       currentMenu = "shaman";
     }
   } else if (currentMenu == "shaman") {
@@ -93,7 +93,7 @@ void AutoFightController::Battle() {
       if (statsController_.GetGold() < shamanController_.GetGoldCost()) return;
       shamanController_.RecoverForGold();
     }
-    menuController_.GoToMenu("monsters", true, true);
+    menuController_.GoToMenu(PageId::Monsters, true, true);
     currentMenu = "monsters";
   }
 }

@@ -10,6 +10,7 @@
 #include "engine/widgets/Element.h"
 #include "engine/widgets/Label.h"
 #include "game/GameManager.h"
+#include "game/NumberFormat.h"
 #include "progression/ExperienceController.h"
 #include "services/Analytics.h"
 #include "services/Localisation.h"
@@ -122,7 +123,7 @@ bool FightController::StartBattle(int32_t id) {
     return false;
   }
   if (statsController_.GetHp() <= 0) {
-    menuController_.GoToMenu("shaman");
+    menuController_.GoToMenu(PageId::Shaman);
     return false;
   }
   EnterBattle(id, false);
@@ -132,7 +133,7 @@ bool FightController::StartBattle(int32_t id) {
 void FightController::EnterBattle(int32_t id, bool quick) {
   // A bad id is a programming error; finding it before the energy goes keeps the save unharmed.
   monsters_.GetMonster(id);
-  menuController_.GoToMenu("fight", false, quick);
+  menuController_.GoToMenu(PageId::Fight, false, quick);
   statsController_.AddEnergy(-FightEnergyCost);
   statsController_.AddFight();
   Battle(id);
@@ -158,7 +159,7 @@ std::string FightController::LogText(const BattleReport& report) const {
   for (size_t i = 0; i < report.blows.size(); ++i) {
     if (i > 0) log += '\n';
     const Blow& blow = report.blows[i];
-    log += localisation_.Format(blow.byPlayer ? "YOU_DEAL" : "MONSTER_DEAL", {GameManager::ChangeNumber(blow.amount)});
+    log += localisation_.Format(blow.byPlayer ? "YOU_DEAL" : "MONSTER_DEAL", {ChangeNumber(blow.amount)});
   }
   return log;
 }
@@ -224,10 +225,7 @@ FightController::BattleReport FightController::Battle(int32_t id) {
       experienceController_.GiveExperiencePoints(report.exp);
       statsController_.AddGold(report.gold);
       statsController_.addHp(-outcome.damageTaken);
-      gameManager_.RefreshStats();
-      SetSummary(localisation_.Format("WIN_FIGHT",
-                                      {GameManager::ChangeNumber(report.exp), GameManager::ChangeNumber(report.gold)}),
-                 1);
+      SetSummary(localisation_.Format("WIN_FIGHT", {ChangeNumber(report.exp), ChangeNumber(report.gold)}), 1);
       if (opponent.name == statsController_.GetCurrentTaskMonster()) statsController_.AddCurrentTaskKill();
       break;
     }
@@ -237,9 +235,7 @@ FightController::BattleReport FightController::Battle(int32_t id) {
       experienceController_.GiveExperiencePoints(-report.exp);
       statsController_.AddGold(-report.gold);
       statsController_.SetHp(0);
-      SetSummary(localisation_.Format("LOSE_FIGHT",
-                                      {GameManager::ChangeNumber(report.exp), GameManager::ChangeNumber(report.gold)}),
-                 -1);
+      SetSummary(localisation_.Format("LOSE_FIGHT", {ChangeNumber(report.exp), ChangeNumber(report.gold)}), -1);
       break;
     }
     case Result::Draw: {
@@ -250,7 +246,6 @@ FightController::BattleReport FightController::Battle(int32_t id) {
       break;
     }
   }
-  gameManager_.RefreshStats();
   return report;
 }
 

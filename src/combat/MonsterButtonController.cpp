@@ -4,7 +4,7 @@
 
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
-#include "game/GameManager.h"
+#include "game/NumberFormat.h"
 
 namespace vornak {
 
@@ -26,12 +26,8 @@ MonsterButtonController::MonsterButtonController(engine::Element& row)
 
 void MonsterButtonController::SetName(const std::string& name) { monsterName.SetText(name); }
 void MonsterButtonController::SetLevel(int32_t level) { monsterLevel.SetText("Level: " + std::to_string(level)); }
-void MonsterButtonController::SetHP(int64_t hp) { monsterHp.SetText("HP: " + GameManager::ChangeNumber(hp)); }
-void MonsterButtonController::SetAttack(int32_t attack) {
-  monsterAttack.SetText("ATK: " + GameManager::ChangeNumber(attack));
-}
-void MonsterButtonController::SetDefence(int32_t defence) {
-  monsterDefence.SetText("DEF: " + GameManager::ChangeNumber(defence));
-}
+void MonsterButtonController::SetHP(int64_t hp) { monsterHp.SetText("HP: " + ChangeNumber(hp)); }
+void MonsterButtonController::SetAttack(int32_t attack) { monsterAttack.SetText("ATK: " + ChangeNumber(attack)); }
+void MonsterButtonController::SetDefence(int32_t defence) { monsterDefence.SetText("DEF: " + ChangeNumber(defence)); }
 
 }  // namespace vornak

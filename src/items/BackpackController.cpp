@@ -6,7 +6,7 @@
 
 #include "engine/widgets/Button.h"
 #include "engine/widgets/LayoutLoader.h"
-#include "game/GameManager.h"
+#include "game/NumberFormat.h"
 #include "items/BlacksmithController.h"
 #include "items/EQStats.h"
 #include "items/EquippedController.h"
@@ -75,19 +75,16 @@ void BackpackController::ItemTap(int32_t index, const std::shared_ptr<Items::Ite
       break;
     case CurrentMenu::SHOP: {
       const int64_t sale = Items::SalePrice(*item);
-      ItemDialog::Offer(
-          services_.menuController,
-          text.Format("ITEM_SELL", {GameManager::ChangeNumber(sale), item->name, int64_t{item->level},
-                                    GameManager::ChangeNumber(item->attack), GameManager::ChangeNumber(item->deff),
-                                    int64_t{item->min_lvl}, GameManager::ChangeNumber(sale)}),
+      services_.menuController.ShowDialog(
+          text.Format("ITEM_SELL", {ChangeNumber(sale), item->name, int64_t{item->level}, ChangeNumber(item->attack),
+                                    ChangeNumber(item->deff), int64_t{item->min_lvl}, ChangeNumber(sale)}),
           text.Get("SELL"), [this, index, item] { Sell(index, item); });
       break;
     }
     case CurrentMenu::BP:
-      ItemDialog::Offer(
-          services_.menuController,
-          text.Format("ITEM_INFO", {item->name, int64_t{item->level}, GameManager::ChangeNumber(item->attack),
-                                    GameManager::ChangeNumber(item->deff), int64_t{item->min_lvl}}),
+      services_.menuController.ShowDialog(
+          text.Format("ITEM_INFO", {item->name, int64_t{item->level}, ChangeNumber(item->attack),
+                                    ChangeNumber(item->deff), int64_t{item->min_lvl}}),
           text.Get("EQUIP"), [this, index, item] { Equip(index, item); });
       break;
   }
@@ -127,7 +124,6 @@ void BackpackController::Sell(int32_t index, const std::shared_ptr<Items::Item>&
                                              {Analytics::ParameterPrice, sale}});
   services_.stats.AddGold(sale);
   services_.items.SellItem(index);
-  services_.gameManager.RefreshStats();
   RefreshInventory();
   services_.menuController.HideDialogPopup();
 }

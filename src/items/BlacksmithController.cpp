@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/Random.h"
-#include "game/GameManager.h"
+#include "game/NumberFormat.h"
 #include "items/BackpackController.h"
 #include "items/BsMiniGame.h"
 #include "items/EquippedController.h"
@@ -48,12 +48,10 @@ void BlacksmithController::UpgradeItemPopup(Place place, int32_t tempIndex,
   }
   const Items::Item& item = *inventoryItem;
   Offer offer{inventoryItem, tempIndex, *next};
-  ItemDialog::Offer(
-      menu,
-      text.Format("ITEM_UPGRADE",
-                  {item.name, int64_t{item.level}, int64_t{next->level}, GameManager::ChangeNumber(item.attack),
-                   GameManager::ChangeNumber(next->attack), GameManager::ChangeNumber(item.deff),
-                   GameManager::ChangeNumber(next->deff), GameManager::ChangeNumber(next->cost), int64_t{shownChance}}),
+  menu.ShowDialog(
+      text.Format("ITEM_UPGRADE", {item.name, int64_t{item.level}, int64_t{next->level}, ChangeNumber(item.attack),
+                                   ChangeNumber(next->attack), ChangeNumber(item.deff), ChangeNumber(next->deff),
+                                   ChangeNumber(next->cost), int64_t{shownChance}}),
       text.Get("UPGRADE"), [this, place, offer] { Upgrade(place, offer); });
 }
 
@@ -74,7 +72,6 @@ void BlacksmithController::Upgrade(Place place, const Offer& offer) {
   const int32_t r = random_.Range(0, 1000);
   // Paid whatever comes of it.
   services_.stats.AddGold(-next.cost);
-  services_.gameManager.RefreshStats();
 
   Items::Item& item = *offer.inventoryItem;
   if (StepFails(r, item.level)) {

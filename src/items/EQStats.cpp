@@ -1,7 +1,7 @@
 #include "items/EQStats.h"
 
 #include "engine/widgets/Label.h"
-#include "game/GameManager.h"
+#include "game/NumberFormat.h"
 #include "services/Localisation.h"
 #include "state/StatsController.h"
 
@@ -16,8 +16,8 @@ EQStats::EQStats(StatsController& statsController, Localisation& localisation, e
 }
 
 void EQStats::RefreshStats() {
-  statsText_.SetText(localisation_.Format("EQ_STATS", {GameManager::ChangeNumber(statsController_.GetAttack()),
-                                                       GameManager::ChangeNumber(statsController_.GetDefence())}));
+  statsText_.SetText(localisation_.Format(
+      "EQ_STATS", {ChangeNumber(statsController_.GetAttack()), ChangeNumber(statsController_.GetDefence())}));
 }
 
 }  // namespace vornak

@@ -4,7 +4,7 @@
 
 #include "engine/widgets/Button.h"
 #include "engine/widgets/LayoutLoader.h"
-#include "game/GameManager.h"
+#include "game/NumberFormat.h"
 #include "items/BackpackController.h"
 #include "items/BlacksmithController.h"
 #include "items/ItemCatalogue.h"
@@ -67,10 +67,9 @@ void EquippedController::SlotTap(int32_t k, const std::shared_ptr<Items::Item>& 
       break;
     case CurrentMenu::BP: {
       const Localisation& text = services_.localisation;
-      ItemDialog::Offer(
-          services_.menuController,
-          text.Format("ITEM_INFO_UNEQUIP", {item->name, int64_t{item->level}, GameManager::ChangeNumber(item->attack),
-                                            GameManager::ChangeNumber(item->deff), int64_t{item->min_lvl}}),
+      services_.menuController.ShowDialog(
+          text.Format("ITEM_INFO_UNEQUIP", {item->name, int64_t{item->level}, ChangeNumber(item->attack),
+                                            ChangeNumber(item->deff), int64_t{item->min_lvl}}),
           text.Get("UNEQUIP"), [this, k, item] { Unequip(k, item); });
       break;
     }

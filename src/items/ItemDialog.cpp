@@ -1,20 +1,6 @@
 #include "items/ItemDialog.h"
 
-#include <stdexcept>
-
-#include "engine/widgets/Button.h"
-#include "ui/MenuController.h"
-
 namespace vornak {
-
-void ItemDialog::Offer(MenuController& menuController, const std::string& text, const std::string& buttonText,
-                       std::function<void()> confirm) {
-  engine::Button* button = menuController.GetPopups().DialogPopupBtn;
-  if (!button) throw std::logic_error("the dialog popup has no button");
-  button->RemoveAllListeners();
-  button->AddListener(std::move(confirm));
-  menuController.ShowDialogPopup(text, buttonText);
-}
 
 bool ItemDialog::StillAt(const Items::InventoryList& list, int32_t index, const std::shared_ptr<Items::Item>& item) {
   return index >= 0 && static_cast<size_t>(index) < list.size() && list[static_cast<size_t>(index)] == item;

@@ -1,5 +1,5 @@
-// The item pages' side of the shared dialog: its one button always carries the latest offer's
-// action, and an offer's captured index is checked against the list before anything is changed.
+// The item pages' side of the shared dialog: an offer's captured index is checked against the list
+// before anything is changed.
 #pragma once
 
 #include <cstdint>
@@ -11,13 +11,8 @@
 
 namespace vornak {
 
-class MenuController;
-
 class ItemDialog {
  public:
-  // Clears the dialog button's actions, binds `confirm` and shows the dialog.
-  static void Offer(MenuController& menuController, const std::string& text, const std::string& buttonText,
-                    std::function<void()> confirm);
   // Whether `item` is still the one at `index`. A tile or an offer remembers both from the last
   // refresh; if the list changed since (a restore from the cloud, say), acting on the index would
   // touch another item.

@@ -7,10 +7,7 @@
 #include <utility>
 #include <variant>
 
-#include "activities/InfoController.h"
 #include "engine/Scheduler.h"
-#include "engine/widgets/Button.h"
-#include "game/GameManager.h"
 #include "items/InventoryText.h"
 #include "items/Items.h"
 #include "services/Localisation.h"
@@ -295,12 +292,9 @@ void CloudSave::LoadCloudData(const std::optional<std::string>& data, bool force
 }
 
 void CloudSave::Offer(const SaveObject& record) {
-  services_.menuController.ShowDialogPopup(
+  services_.menuController.ShowDialog(
       services_.localisation.Format("CLOUD_SAVE_FOUND", {int64_t{record.level}, record.gold}),
-      services_.localisation.Get("YES"));
-  engine::Button* confirm = services_.menuController.GetPopups().DialogPopupBtn;
-  confirm->RemoveAllListeners();
-  confirm->AddListener([this, record] { Restore(record); });
+      services_.localisation.Get("YES"), [this, record] { Restore(record); });
 }
 
 void CloudSave::Restore(const SaveObject& record) {
@@ -322,8 +316,7 @@ void CloudSave::Restore(const SaveObject& record) {
     s.Set(f.field, value);  // a task mark of 0 leaves the device's mark as it is
   }
   services_.menuController.HideDialogPopup();
-  services_.gameManager.RefreshStats();
-  services_.infoController.UpdateInformations();
+  restored.Emit();
   services_.menuController.ShowInfoPopup(services_.localisation.Get("CLOUD_SAVE_RESTORED"));
 }
 

@@ -9,13 +9,12 @@
 #include <string_view>
 
 #include "engine/Routine.h"
+#include "engine/Signal.h"
 #include "online/LocalGameServices.h"
 #include "online/SavedGameStatus.h"
 
 namespace vornak {
 
-class GameManager;
-class InfoController;
 class Items;
 class Localisation;
 class MenuController;
@@ -60,8 +59,6 @@ class CloudSave {
     LocalGameServices& client;
     MenuController& menuController;
     Localisation& localisation;
-    GameManager& gameManager;
-    InfoController& infoController;
     engine::Scheduler& scheduler;
   };
 
@@ -70,6 +67,9 @@ class CloudSave {
   static constexpr const char* m_saveFileName = "vornak_savedata";
 
   explicit CloudSave(Services services);
+
+  // A record from the cloud has replaced the player's numbers and inventories.
+  engine::Signal<> restored;
   // The interactive sign-in a forced request starts when the player is not signed in.
   void SetSignIn(std::function<void(bool silient)> signIn) { signIn_ = std::move(signIn); }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "engine/Rounding.h"
-#include "game/GameManager.h"
 #include "services/Analytics.h"
 #include "state/StatsController.h"
 
@@ -62,7 +61,6 @@ void ExperienceController::GiveExperiencePoints(int64_t amount) {
     statsController_.SetHp(statsController_.GetMaxHp());
     analytics_.LogEvent(Analytics::EventLevelUp, {{Analytics::ParameterLevel, int64_t{level + 1}}});
   }
-  if (gameManager_) gameManager_->RefreshStats();
 }
 
 }  // namespace vornak

@@ -61,6 +61,22 @@ void AchievementReporter::ReportFamily(std::span<const Achievement> family, int3
   }
 }
 
+void AchievementReporter::Listen(StatsController& stats) {
+  stats.changed.Connect([this, &stats](const StatsController::Change& change) { ReportChange(change, stats); });
+}
+
+void AchievementReporter::ReportChange(const StatsController::Change& change, StatsController& stats) {
+  if (change.field == PlayerField::Level && !change.added) {
+    ReportHighestLevel(stats.GetLevel());
+  } else if (change.added && change.field == PlayerField::Fights) {
+    ReportTotalFights(stats.GetFights());
+  } else if (change.added && change.field == PlayerField::Ruins) {
+    ReportRuinsDiscovered(stats.GetRuinsDiscovered());
+  } else if (change.added && change.field == PlayerField::TasksCompleted) {
+    ReportTasksCompleted(stats.GetTasksCompleted());
+  }
+}
+
 void AchievementReporter::ReportHighestLevel(int32_t level) {
   client_->ReportScore(LeaderboardIds::kHighestLevel, level);
 }

@@ -8,6 +8,8 @@
 #include <span>
 #include <string_view>
 
+#include "state/StatsController.h"
+
 namespace vornak {
 
 class GameServicesClient;
@@ -45,7 +47,12 @@ class AchievementReporter {
   // (v / T) * 100 in double, dividing first; above 100 is 100, else rounded half to even.
   static double CounterProgress(int32_t value, int32_t threshold);
 
-  // Single reports, as the numbers change.
+  // The leaderboard a single write moves at once: the level as set (a restore, the console), the
+  // fight, ruin and task counts as play raises them.
+  void Listen(StatsController& stats);
+  void ReportChange(const StatsController::Change& change, StatsController& stats);
+
+  // Single reports.
   void ReportHighestLevel(int32_t level);
   void ReportTotalFights(int32_t fights);
   void ReportRuinsDiscovered(int32_t ruins);

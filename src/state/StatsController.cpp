@@ -10,14 +10,8 @@
 
 #include "engine/PreferenceStore.h"
 #include "engine/Rounding.h"
-#include "engine/widgets/Element.h"
-#include "engine/widgets/InputField.h"
-#include "services/AchievementReporter.h"
-#include "services/Analytics.h"
-#include "services/Localisation.h"
 #include "state/EncryptorDecryptor.h"
 #include "state/FormatError.h"
-#include "ui/MenuController.h"
 
 namespace vornak {
 
@@ -51,25 +45,10 @@ std::optional<int32_t> ParseTypedInt(std::string_view text) {
 
 }  // namespace
 
-StatsController::StatsController(engine::PreferenceStore& store, Analytics& analytics, Localisation& localisation,
-                                 AchievementReporter& reporter)
-    : store_(store), analytics_(analytics), localisation_(localisation), reporter_(reporter) {
+StatsController::StatsController(engine::PreferenceStore& store) : store_(store) {
   for (const PlayerFieldInfo& info : kPlayerFields) {
     if (info.storeKey) entryNames_[static_cast<size_t>(info.field)] = EncryptorDecryptor::GetSha256Hash(info.storeKey);
   }
-}
-
-void StatsController::Wire(MenuController& menuController, engine::Element& healTypeGold,
-                           engine::Element& healTypeEnergy, engine::InputField& healInput) {
-  menuController_ = &menuController;
-  healTypeGold_ = &healTypeGold;
-  healTypeEnergy_ = &healTypeEnergy;
-  healInput_ = &healInput;
-}
-
-void StatsController::Start() {
-  ShowHealType(GetHealType());
-  if (healInput_) healInput_->SetTextWithoutNotify(std::to_string(GetAutoHealValue()));
 }
 
 const std::string& StatsController::EntryName(PlayerField field) const {
@@ -100,13 +79,19 @@ int32_t StatsController::ReadPlain(PlayerField field) {
   return store_.GetInt(EntryName(field), static_cast<int32_t>(InfoOf(field).defaultNumber));
 }
 
-void StatsController::WriteValue(PlayerField field, std::string_view text) {
+void StatsController::WriteValue(PlayerField field, std::string_view text, bool added) {
   store_.SetString(EntryName(field), EncryptorDecryptor::EncryptDecrypt(true, text));
+  changed.Emit(Change{field, added});
 }
 
-void StatsController::WriteInt(PlayerField field, int64_t value) { WriteValue(field, std::to_string(value)); }
+void StatsController::WriteInt(PlayerField field, int64_t value, bool added) {
+  WriteValue(field, std::to_string(value), added);
+}
 
-void StatsController::WritePlain(PlayerField field, int32_t value) { store_.SetInt(EntryName(field), value); }
+void StatsController::WritePlain(PlayerField field, int32_t value) {
+  store_.SetInt(EntryName(field), value);
+  changed.Emit(Change{field, false});
+}
 
 std::optional<std::string> StatsController::ReadText(std::string_view key) {
   std::string stored = store_.GetString(EncryptorDecryptor::GetSha256Hash(key), kAbsent);
@@ -130,54 +115,19 @@ void StatsController::WriteSetting(std::string_view key, int32_t value) {
 
 int32_t StatsController::GetLevel() { return ReadInt(PlayerField::Level); }
 
-void StatsController::SetLevel(int32_t value) {
-  WriteInt(PlayerField::Level, value);
-  reporter_.ReportHighestLevel(value);
-}
+void StatsController::SetLevel(int32_t value) { WriteInt(PlayerField::Level, value); }
 
 void StatsController::AddLevel(int32_t value) {
-  int32_t level = engine::SaturateToInt32(int64_t{GetLevel()} + value);
-  WriteInt(PlayerField::Level, level);
-  const char* phrase = nullptr;
-  switch (level) {
-    case 5:
-      phrase = "LEVEL_5";
-      break;
-    case 25:
-      phrase = "LEVEL_25";
-      break;
-    case 100:
-      phrase = "LEVEL_100";
-      break;
-    case 250:
-      phrase = "LEVEL_250";
-      break;
-    case 500:
-      phrase = "LEVEL_500";
-      break;
-    case 999:
-      phrase = "LEVEL_999";
-      break;
-    case 1337:
-      phrase = "LEVEL_1337";
-      break;
-    case 2000:
-      phrase = "LEVEL_2000";
-      break;
-    case 4000:
-      phrase = "LEVEL_3000";
-      break;  // the top level's phrase has always been named 3000
-    default:
-      break;
-  }
-  if (phrase && menuController_) menuController_->ShowInfoPopup(localisation_.Get(phrase));
+  WriteInt(PlayerField::Level, engine::SaturateToInt32(int64_t{GetLevel()} + value), true);
 }
 
 // --- Health --------------------------------------------------------------------------------
 
 int64_t StatsController::GetHp() { return ReadLong(PlayerField::Health); }
 void StatsController::SetHp(int64_t value) { WriteInt(PlayerField::Health, value); }
-void StatsController::addHp(int64_t value) { WriteInt(PlayerField::Health, engine::SaturatingAdd(GetHp(), value)); }
+void StatsController::addHp(int64_t value) {
+  WriteInt(PlayerField::Health, engine::SaturatingAdd(GetHp(), value), true);
+}
 
 int64_t StatsController::MaxHpForLevel(int32_t level) {
   float f = level >= 250 ? 1.0f : std::max(static_cast<float>(level / 250), 0.1f);
@@ -199,7 +149,7 @@ void StatsController::SetEnergy(int32_t value) { WriteInt(PlayerField::Energy, v
 
 void StatsController::AddEnergy(int32_t value) {
   int64_t sum = int64_t{GetEnergy()} + value;
-  WriteInt(PlayerField::Energy, engine::SaturateToInt32(std::min<int64_t>(sum, maxEnergy)));
+  WriteInt(PlayerField::Energy, engine::SaturateToInt32(std::min<int64_t>(sum, maxEnergy)), true);
 }
 
 // --- Experience and gold -------------------------------------------------------------------
@@ -209,7 +159,7 @@ void StatsController::SetExp(int64_t value) { WriteInt(PlayerField::Experience, 
 
 void StatsController::AddExp(int64_t value) {
   int64_t sum = engine::SaturatingAdd(GetExp(), value);
-  WriteInt(PlayerField::Experience, sum <= 0 ? 0 : sum);
+  WriteInt(PlayerField::Experience, sum <= 0 ? 0 : sum, true);
 }
 
 int64_t StatsController::GetGold() { return ReadLong(PlayerField::Gold); }
@@ -217,7 +167,7 @@ void StatsController::SetGold(int64_t value) { WriteInt(PlayerField::Gold, value
 
 void StatsController::AddGold(int64_t value) {
   int64_t sum = engine::SaturatingAdd(GetGold(), value);
-  WriteInt(PlayerField::Gold, sum <= 0 ? 0 : sum);
+  WriteInt(PlayerField::Gold, sum <= 0 ? 0 : sum, true);
 }
 
 // --- Lifetime counters ---------------------------------------------------------------------
@@ -226,24 +176,21 @@ int32_t StatsController::GetFights() { return ReadInt(PlayerField::Fights); }
 void StatsController::SetFights(int32_t value) { WriteInt(PlayerField::Fights, value); }
 void StatsController::AddFight() {
   int32_t fights = engine::SaturateToInt32(int64_t{GetFights()} + 1);
-  WriteInt(PlayerField::Fights, fights);
-  reporter_.ReportTotalFights(fights);
+  WriteInt(PlayerField::Fights, fights, true);
 }
 
 int32_t StatsController::GetRuinsDiscovered() { return ReadInt(PlayerField::Ruins); }
 void StatsController::SetRuinsDiscovered(int32_t value) { WriteInt(PlayerField::Ruins, value); }
 void StatsController::AddRuinDiscovered() {
   int32_t ruins = engine::SaturateToInt32(int64_t{GetRuinsDiscovered()} + 1);
-  WriteInt(PlayerField::Ruins, ruins);
-  reporter_.ReportRuinsDiscovered(ruins);
+  WriteInt(PlayerField::Ruins, ruins, true);
 }
 
 int32_t StatsController::GetTasksCompleted() { return ReadInt(PlayerField::TasksCompleted); }
 void StatsController::SetTasksCompleted(int32_t value) { WriteInt(PlayerField::TasksCompleted, value); }
 void StatsController::AddTaskCompleted() {
   int32_t tasks = engine::SaturateToInt32(int64_t{GetTasksCompleted()} + 1);
-  WriteInt(PlayerField::TasksCompleted, tasks);
-  reporter_.ReportTasksCompleted(tasks);
+  WriteInt(PlayerField::TasksCompleted, tasks, true);
 }
 
 // --- Current task --------------------------------------------------------------------------
@@ -256,7 +203,7 @@ void StatsController::ResetTaskKills() { WriteInt(PlayerField::TaskKills, 0); }
 
 void StatsController::AddCurrentTaskKill() {
   int32_t kills = GetCurrentTaskKills();
-  if (kills < GetCurrentTaskMonstersCount()) WriteInt(PlayerField::TaskKills, int64_t{kills} + 1);
+  if (kills < GetCurrentTaskMonstersCount()) WriteInt(PlayerField::TaskKills, int64_t{kills} + 1, true);
 }
 
 int32_t StatsController::GetCurrentTaskMonstersCount() { return ReadInt(PlayerField::TaskKillTarget); }
@@ -290,21 +237,11 @@ void StatsController::ChangeAutoHealValue(std::string_view text) {
   if (!parsed) return;
   int32_t value = std::clamp(*parsed, 0, 100);
   WritePlain(PlayerField::AutoHealPercent, value);
-  analytics_.LogEvent("change_auto_heal_value", {{"value", int64_t{value}}});
 }
 
 bool StatsController::GetHealType() { return ReadPlain(PlayerField::HealWithEnergy) == 1; }
 
-void StatsController::ToggleHealType(bool status) {
-  WritePlain(PlayerField::HealWithEnergy, status ? 1 : 0);
-  ShowHealType(status);
-  analytics_.LogEvent("toggle_heal_type", {{"type", std::string(status ? "energy" : "gold")}});
-}
-
-void StatsController::ShowHealType(bool energy) {
-  if (healTypeEnergy_) healTypeEnergy_->SetActive(energy);
-  if (healTypeGold_) healTypeGold_->SetActive(!energy);
-}
+void StatsController::ToggleHealType(bool status) { WritePlain(PlayerField::HealWithEnergy, status ? 1 : 0); }
 
 // --- The whole table -----------------------------------------------------------------------
 
@@ -402,7 +339,5 @@ void StatsController::Set(PlayerField field, const PlayerValue& value) {
   }
   throw std::logic_error("unknown player field");
 }
-
-bool StatsController::isAuthenticated() const { return reporter_.IsAuthenticated(); }
 
 }  // namespace vornak

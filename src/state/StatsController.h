@@ -1,5 +1,7 @@
 // The single owner of the player's persistent numbers. Nothing is kept in memory: every getter
-// reads the preference store and every setter writes it at once, through the codec.
+// reads the preference store and every setter writes it at once, through the codec, and announces
+// what it wrote: the status bars, the fight page's heal settings, the milestone popups and the
+// leaderboards listen.
 #pragma once
 
 #include <array>
@@ -9,33 +11,31 @@
 #include <string_view>
 
 #include "engine/Component.h"
+#include "engine/Signal.h"
 #include "state/PlayerFields.h"
 
 namespace vornak {
 
 namespace engine {
 class PreferenceStore;
-class Element;
-class InputField;
 }  // namespace engine
-class Analytics;
-class AchievementReporter;
-class Localisation;
-class MenuController;
 
 class StatsController : public engine::Component {
  public:
   static constexpr int32_t hpMultiplier = 45;
   static constexpr int32_t maxEnergy = 500;
 
-  StatsController(engine::PreferenceStore& store, Analytics& analytics, Localisation& localisation,
-                  AchievementReporter& reporter);
+  // One write: which number, and whether play raised it (AddLevel, AddFight, ...) or it was set
+  // outright (a restore, the console, a new task). Leaderboards and milestones tell the two apart.
+  struct Change {
+    PlayerField field;
+    bool added;
+  };
 
-  // The automatic-fight page's healing controls; the menu controller for milestone popups.
-  void Wire(MenuController& menuController, engine::Element& healTypeGold, engine::Element& healTypeEnergy,
-            engine::InputField& healInput);
+  explicit StatsController(engine::PreferenceStore& store);
 
-  void Start() override;
+  // Raised after every write of a number, once the store holds it.
+  engine::Signal<const Change&> changed;
 
   int32_t GetLevel();
   void SetLevel(int32_t value);
@@ -95,11 +95,10 @@ class StatsController : public engine::Component {
   void AcceptTOS(bool active);
 
   int32_t GetAutoHealValue();
+  // Typed text that is not a whole number changes nothing; a number is kept within 0 to 100.
   void ChangeAutoHealValue(std::string_view text);
   bool GetHealType();
   void ToggleHealType(bool status);
-
-  bool isAuthenticated() const;
 
   // Any number of the table, as its getter returns it (a flag or a mark as 0 or 1).
   PlayerValue Get(PlayerField field);
@@ -119,25 +118,17 @@ class StatsController : public engine::Component {
   static int64_t MaxHpForLevel(int32_t level);
 
  private:
-  // Absent entries read as the table's default.
+  // Absent entries read as the table's default. Every write announces itself.
   const std::string& EntryName(PlayerField field) const;
   int32_t ReadInt(PlayerField field);
   int64_t ReadLong(PlayerField field);
   std::string ReadName(PlayerField field);
   int32_t ReadPlain(PlayerField field);
-  void WriteValue(PlayerField field, std::string_view text);
-  void WriteInt(PlayerField field, int64_t value);
+  void WriteValue(PlayerField field, std::string_view text, bool added = false);
+  void WriteInt(PlayerField field, int64_t value, bool added = false);
   void WritePlain(PlayerField field, int32_t value);
-  void ShowHealType(bool energy);
 
   engine::PreferenceStore& store_;
-  Analytics& analytics_;
-  Localisation& localisation_;
-  AchievementReporter& reporter_;
-  MenuController* menuController_ = nullptr;
-  engine::Element* healTypeGold_ = nullptr;
-  engine::Element* healTypeEnergy_ = nullptr;
-  engine::InputField* healInput_ = nullptr;
   // Hashed once per stored field: the hash never changes. Empty for a derived number.
   std::array<std::string, kPlayerFieldCount> entryNames_;
 };

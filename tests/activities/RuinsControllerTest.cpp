@@ -8,7 +8,7 @@
 #include "activities/RuinsController.h"
 #include "activities/TaskPageFixture.h"
 #include "engine/widgets/Button.h"
-#include "game/GameManager.h"
+#include "game/NumberFormat.h"
 
 namespace vornak {
 namespace {
@@ -55,7 +55,7 @@ class RuinsControllerTest : public test::TaskPageFixture {
   RuinsControllerTest()
       : ruins(RuinsController::Services{scene->gameManager, scene->menuController, scene->statsController, tasks,
                                         scene->items, scene->random, scene->analytics, scene->localisation},
-              *scene->menuController.PageElement("quests"), exploreBtn) {}
+              scene->menuController.PageOf(PageId::Quests)->Element(), exploreBtn) {}
 
   void ClearBackpack() {
     while (!items().GetInventory().empty()) items().RemoveItem(0);
@@ -68,16 +68,14 @@ class RuinsControllerTest : public test::TaskPageFixture {
     stats().SetHp(stats().GetMaxHp());
     stats().SetEnergy(RuinsController::EnergyCost);
   }
-  std::string Ghost(int64_t gold) {
-    return scene->localisation.Format("RUINS_GHOST", {GameManager::ChangeNumber(gold)});
-  }
+  std::string Ghost(int64_t gold) { return scene->localisation.Format("RUINS_GHOST", {ChangeNumber(gold)}); }
 
   engine::Button exploreBtn{"Explore"};
   RuinsController ruins;
 };
 
 TEST_F(RuinsControllerTest, FirstVisitOfTheTasksPageReplacesTheDefaultTask) {
-  scene->menuController.GoToMenu("quests");
+  scene->menuController.GoToMenu(PageId::Quests);
   EXPECT_EQ(stats().TasksInitiaded(), 1);
   const int32_t count = stats().GetCurrentTaskMonstersCount();
   EXPECT_GE(count, 10);
@@ -89,9 +87,9 @@ TEST_F(RuinsControllerTest, FirstVisitOfTheTasksPageReplacesTheDefaultTask) {
   const std::string item = stats().GetCurrentTaskItem();
   stats().SetCurrentTaskKills(1);
   scene->Run(1.0);
-  scene->menuController.GoToMenu("start", true, true);
+  scene->menuController.GoToMenu(PageId::Start, true, true);
   scene->Run(1.0);
-  scene->menuController.GoToMenu("quests");
+  scene->menuController.GoToMenu(PageId::Quests);
   EXPECT_EQ(stats().GetCurrentTaskMonstersCount(), count);
   EXPECT_EQ(stats().GetCurrentTaskMonster(), monster);
   EXPECT_EQ(stats().GetCurrentTaskItem(), item);
@@ -105,7 +103,7 @@ TEST_F(RuinsControllerTest, ExactlyEnoughEnergyExploresAndLeavesNone) {
   exploreBtn.Click();
   EXPECT_EQ(stats().GetEnergy(), 0);
   EXPECT_EQ(stats().GetRuinsDiscovered(), ruinsBefore + 1);
-  EXPECT_EQ(scene->gameManager.currentEnergy, 0);  // the bars were refreshed
+  EXPECT_EQ(scene->gameManager.Bars().energy, 0);  // the bars were refreshed
   const std::vector<std::pair<std::string, int64_t>> leaderboard{
       {LeaderboardIds::kTotalRuinsDiscovered, ruinsBefore + 1}};
   EXPECT_EQ(services.scores, leaderboard);
@@ -131,7 +129,7 @@ TEST_F(RuinsControllerTest, RefusalsSpendAndDrawNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    scene->menuController.GoToMenu("start", true, true);
+    scene->menuController.GoToMenu(PageId::Start, true, true);
     scene->Run(0.1);
     scene->menuController.HideInfoPopup();
     stats().SetEnergy(c.energy);
@@ -143,7 +141,7 @@ TEST_F(RuinsControllerTest, RefusalsSpendAndDrawNothing) {
 
     ruins.EnterRuins();
 
-    EXPECT_EQ(scene->menuController.CurrentMenu(), c.page);
+    EXPECT_EQ(scene->menuController.CurrentPageName(), c.page);
     EXPECT_EQ(scene->menuController.GetPopups().InfoPopup->ActiveSelf(), c.lowEnergyPopup);
     if (c.lowEnergyPopup) EXPECT_EQ(PopupText(), scene->localisation.Get("RUINS_LOWENERGY"));
     EXPECT_EQ(stats().GetEnergy(), c.energy);

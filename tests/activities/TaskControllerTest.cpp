@@ -378,7 +378,7 @@ TEST_F(TaskControllerTest, FightButtonFightsTheTaskMonsterAndKillsStopAtTheRequi
   for (int i = 0; i < 5; ++i) fightBtn.Click();
   ASSERT_NE(scene->fightController.CurrentMonster(), nullptr);
   EXPECT_EQ(scene->fightController.CurrentMonster()->name, "Rat");
-  EXPECT_EQ(scene->menuController.CurrentMenu(), "fight");
+  EXPECT_EQ(scene->menuController.CurrentPageName(), "fight");
   EXPECT_EQ(stats().GetFights(), fightsBefore + 5);
   EXPECT_EQ(stats().GetEnergy(), 500 - 5 * 4);
   EXPECT_EQ(stats().GetCurrentTaskKills(), 3);
@@ -402,12 +402,12 @@ TEST_F(TaskControllerTest, FightButtonRefusesWithoutEnergyAndSendsTheWoundedToTh
   fightBtn.Click();
   EXPECT_EQ(PopupText(), "You don't have enough energy!");
   EXPECT_EQ(stats().GetEnergy(), 3);
-  EXPECT_EQ(scene->menuController.CurrentMenu(), "start");
+  EXPECT_EQ(scene->menuController.CurrentPageName(), "start");
 
   stats().SetEnergy(4);
   stats().SetHp(0);
   fightBtn.Click();
-  EXPECT_EQ(scene->menuController.CurrentMenu(), "shaman");
+  EXPECT_EQ(scene->menuController.CurrentPageName(), "shaman");
   EXPECT_EQ(stats().GetEnergy(), 4);
   EXPECT_EQ(stats().GetFights(), fightsBefore);
   EXPECT_EQ(scene->fightController.CurrentMonster(), nullptr);

@@ -454,7 +454,7 @@ TEST_F(FightControllerTest, StartingAFightNeedsEnergyAndHealth) {
   stats().SetEnergy(10);
   stats().SetHp(0);
   EXPECT_FALSE(fight.StartBattle(kWisp));
-  EXPECT_EQ(menu.CurrentMenu(), "shaman");
+  EXPECT_EQ(menu.CurrentPageName(), "shaman");
   EXPECT_EQ(stats().GetEnergy(), 10);
   EXPECT_EQ(stats().GetFights(), 0);
 
@@ -462,7 +462,7 @@ TEST_F(FightControllerTest, StartingAFightNeedsEnergyAndHealth) {
   stats().SetHp(20);
   stats().SetEnergy(4);
   EXPECT_TRUE(fight.StartBattle(kWisp));
-  EXPECT_EQ(menu.CurrentMenu(), "fight");
+  EXPECT_EQ(menu.CurrentPageName(), "fight");
   EXPECT_EQ(stats().GetEnergy(), 0);
   EXPECT_EQ(stats().GetFights(), 1);
   EXPECT_EQ(fight.CurrentMonster(), &monsters.GetMonster(kWisp));

@@ -3,7 +3,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "engine/widgets/Slider.h"
 #include "game/GameManager.h"
+#include "game/NumberFormat.h"
 #include "state/EncryptorDecryptor.h"
 #include "support/TestScene.h"
 
@@ -85,14 +87,14 @@ TEST_F(GameManagerTest, StatusBlockShowsTheDisplayCopy) {
   stats().SetHp(1500);
   stats().SetLevel(4);  // max health 20.25 * 4² -> 1296? computed by the formula
   StartReturningPlayer(0);
-  const auto& bars = scene->layout.pages.at("start").bars;
+  const auto& bars = scene->PageOf(PageId::Start).Status().Parts();
   EXPECT_EQ(bars.levelText->Text(), scene->localisation.Get("LEVEL") + ": 4");
-  EXPECT_EQ(bars.hpText->Text(), "HP: 1.5K/" + GameManager::ChangeNumber(stats().GetMaxHp()) + " <sprite index=0>");
+  EXPECT_EQ(bars.hpText->Text(), "HP: 1.5K/" + ChangeNumber(stats().GetMaxHp()) + " <sprite index=0>");
   EXPECT_EQ(bars.energyText->Text(), scene->localisation.Get("ENERGY") + ": 1/500 [4/s]");
   EXPECT_EQ(bars.goldText->Text(), scene->localisation.Get("GOLD") + ": 1K");
   EXPECT_FLOAT_EQ(bars.energySlider->Value(), 1.0f / 500.0f);
   stats().SetLevel(4000);
-  scene->gameManager.RefreshStats();
+  scene->gameManager.RefreshBars();
   EXPECT_FLOAT_EQ(bars.levelSlider->Value(), 1.0f);  // nothing more to gather at the top
 }
 

@@ -69,8 +69,8 @@ TEST_F(BlacksmithPageTest, AnUpgradeRaisesLevelPriceAndStatsForItsCost) {
     while (!items().GetInventory().empty()) items().RemoveItem(0);
     auto item = Give(MakeItem("Blade", Type::SWORD, c.attack, c.deff, 3, c.price));
     stats().SetGold(c.cost);  // exactly enough
-    Open("start");
-    Open("blacksmith");
+    Open(PageId::Start);
+    Open(PageId::Blacksmith);
     EXPECT_EQ(ParamsOf("upgrade_item").size(), 0u);
 
     BackpackTile(Blacksmith, 0).Click();
@@ -80,7 +80,7 @@ TEST_F(BlacksmithPageTest, AnUpgradeRaisesLevelPriceAndStatsForItsCost) {
     Confirm();
 
     EXPECT_EQ(stats().GetGold(), 0);
-    EXPECT_EQ(scene->gameManager.currentGold, 0);
+    EXPECT_EQ(scene->gameManager.Bars().gold, 0);
     EXPECT_EQ(item->level, 4);
     EXPECT_EQ(item->price, c.newPrice);
     EXPECT_EQ(item->attack, c.newAttack);
@@ -109,7 +109,7 @@ TEST_F(BlacksmithPageTest, AnUpgradeRaisesLevelPriceAndStatsForItsCost) {
 TEST_F(BlacksmithPageTest, TooLittleGoldIsRefusedBeforeAnythingIsDrawn) {
   auto item = Give(MakeItem("Blade", Type::SWORD, 10, 0, 12, 1000));
   stats().SetGold(59);
-  Open("blacksmith");
+  Open(PageId::Blacksmith);
   scene->random.Seed(kFailingDraw);
   BackpackTile(Blacksmith, 0).Click();
   Confirm();
@@ -126,7 +126,7 @@ TEST_F(BlacksmithPageTest, TooLittleGoldIsRefusedBeforeAnythingIsDrawn) {
 TEST_F(BlacksmithPageTest, MaxedItemsAreRefusedAndA99ReachesTheTopAtOnce) {
   auto top = Give(MakeItem("Old crown", Type::HELMET, 50, 50, 100, 1000));
   auto almost = Give(MakeItem("Fine ring", Type::RING, 50, 50, 99, 1000));
-  Open("blacksmith");
+  Open(PageId::Blacksmith);
 
   BackpackTile(Blacksmith, 0).Click();
   EXPECT_FALSE(DialogShown());
@@ -153,8 +153,8 @@ TEST_F(BlacksmithPageTest, TheFailingDrawsTakeTheItemOnlyFromLevelTen) {
     auto item = Give(MakeItem("Blade", Type::SWORD, 10, 0, c.level, 1000));
     Give(MakeItem("Boots", Type::BOOTS));
     stats().SetGold(1000);
-    Open("start");
-    Open("blacksmith");
+    Open(PageId::Start);
+    Open(PageId::Blacksmith);
     EventNames();
 
     UpgradeWith(BackpackTile(Blacksmith, 1), kFailingDraw);
@@ -188,7 +188,7 @@ TEST_F(BlacksmithPageTest, AWonRescuePutsABackpackItemBackInItsPlaceUnchanged) {
   auto item = Give(MakeItem("Blade", Type::SWORD, 30, 4, 12, 5000));
   Give(MakeItem("Boots", Type::BOOTS));
   const Items::Item before = *item;
-  Open("blacksmith");
+  Open(PageId::Blacksmith);
   UpgradeWith(BackpackTile(Blacksmith, 1), kFailingDraw);
   ASSERT_TRUE(MiniGameShown());
   ParamsOf("upgrade_item");
@@ -214,7 +214,7 @@ TEST_F(BlacksmithPageTest, AWonRescuePutsABackpackItemBackInItsPlaceUnchanged) {
 TEST_F(BlacksmithPageTest, ALostRescueLosesTheItemForGood) {
   Give(MakeItem("Cap", Type::HELMET));
   auto item = Give(MakeItem("Blade", Type::SWORD, 30, 4, 12, 5000));
-  Open("blacksmith");
+  Open(PageId::Blacksmith);
   UpgradeWith(BackpackTile(Blacksmith, 1), kFailingDraw);
   ParamsOf("upgrade_item");
 
@@ -243,7 +243,7 @@ TEST_F(BlacksmithPageTest, AFailedWornItemLowersTheAttackUntilTheRescuePutsItBac
   ASSERT_EQ(Names(items().GetEquipped()), (std::vector<std::string>{"Ring", "Blade", "Cap"}));
   const int32_t attack = stats().GetAttack();
   const int32_t defence = stats().GetDefence();
-  Open("blacksmith");
+  Open(PageId::Blacksmith);
 
   UpgradeWith(WornSlot(Blacksmith, "Sword"), kFailingDraw);
   ASSERT_TRUE(MiniGameShown());
@@ -296,7 +296,7 @@ TEST_F(BlacksmithPageTest, TheLineAndTheWinningValueRiseWithTheLevel) {
 
 TEST_F(BlacksmithPageTest, TheBarRisesAndFallsWithGameTimeUntilStopped) {
   auto item = MakeItem("Blade", Type::SWORD, 10, 0, 50);
-  Open("blacksmith");
+  Open(PageId::Blacksmith);
   pages.bsMiniGame.StartMiniGame(0, 50, item, &pages.blacksmithBackpack, nullptr);
   engine::Slider& slider = MiniGameSlider();
   engine::Element& fill = scene->root.Find(std::string(ItemPages::MiniGamePanel) + "/Gauge/Slider/Fill");

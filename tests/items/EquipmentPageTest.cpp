@@ -7,7 +7,6 @@
 #include "app/Console.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/ScrollArea.h"
-#include "game/GameManager.h"
 #include "items/ItemCatalogue.h"
 #include "items/ItemPagesFixture.h"
 #include "services/Localisation.h"
@@ -39,7 +38,7 @@ TEST_F(EquipmentPageTest, EquippingOverAWornSwordPutsItAtTheTappedTile) {
   Give(MakeItem("Cap", Type::HELMET, 0, 4));
   auto newSword = Give(MakeItem("New sword", Type::SWORD, 25, 3, 4));
   Give(MakeItem("Boots", Type::BOOTS, 0, 2));
-  Open("eq");
+  Open(PageId::Equipment);
   EquipFromTile(0);  // old sword
   EquipFromTile(0);  // ring
   ASSERT_EQ(Names(items().GetInventory()), (std::vector<std::string>{"Cap", "New sword", "Boots"}));
@@ -77,7 +76,7 @@ TEST_F(EquipmentPageTest, UnequippingAppendsToTheBackpackAndRestoresThePlacehold
   Give(MakeItem("Ring", Type::RING, 3, 2, 6));
   Give(MakeItem("Cap", Type::HELMET));
   Give(MakeItem("Boots", Type::BOOTS));
-  Open("eq");
+  Open(PageId::Equipment);
   EquipFromTile(0);
   ASSERT_EQ(Slot("Ring").ItemPicture().Sprite(), ItemCatalogue::SpritePath("sprite_Ring"));
   EventNames();
@@ -114,7 +113,7 @@ TEST_F(EquipmentPageTest, UnequippingNeedsAFreeBackpackSlot) {
     freshItems.EquipItem(0);
     while (static_cast<int>(freshItems.GetInventory().size()) < c.backpack)
       freshItems.AddItem(MakeItem("Cap", Type::HELMET));
-    fresh->menuController.GoToMenu("eq");
+    fresh->menuController.GoToMenu(PageId::Equipment);
     fresh->Run(0.6);
 
     fresh->root.Get<engine::Button>(std::string(Equipment) + "/Worn/Slots/Sword").Click();
@@ -135,7 +134,7 @@ TEST_F(EquipmentPageTest, UnequippingNeedsAFreeBackpackSlot) {
 TEST_F(EquipmentPageTest, ATooHighItemIsMarkedCanBeInspectedAndIsRefused) {
   Give(MakeItem("Grand helm", Type::HELMET, 0, 30, 2, 5000, 20));
   Give(MakeItem("Cap", Type::HELMET, 0, 1, 0, 100, 1));
-  Open("eq");
+  Open(PageId::Equipment);
   EXPECT_TRUE(pages.eqBackpack.Slots()[0].LockedMarker().ActiveSelf());
   EXPECT_FALSE(pages.eqBackpack.Slots()[1].LockedMarker().ActiveSelf());
 
@@ -151,15 +150,15 @@ TEST_F(EquipmentPageTest, ATooHighItemIsMarkedCanBeInspectedAndIsRefused) {
 
   // At the item's level the same tile equips it.
   stats().SetLevel(20);
-  Open("start");
-  Open("eq");
+  Open(PageId::Start);
+  Open(PageId::Equipment);
   EXPECT_FALSE(pages.eqBackpack.Slots()[0].LockedMarker().ActiveSelf());
   EquipFromTile(0);
   EXPECT_EQ(Names(items().GetEquipped()), (std::vector<std::string>{"Grand helm"}));
 }
 
 TEST_F(EquipmentPageTest, TilesFollowTheBackpackAndEmptyOnesTakeNoTaps) {
-  Open("eq");
+  Open(PageId::Equipment);
   const auto& tiles = pages.eqBackpack.Slots();
   ASSERT_EQ(tiles.size(), 50u);
   for (const ItemSlot& tile : tiles) {
@@ -175,8 +174,8 @@ TEST_F(EquipmentPageTest, TilesFollowTheBackpackAndEmptyOnesTakeNoTaps) {
   }
 
   FillBackpack(50);
-  Open("start");
-  Open("eq");
+  Open(PageId::Start);
+  Open(PageId::Equipment);
   for (const ItemSlot& tile : tiles) {
     EXPECT_FALSE(tile.IsEmpty());
     EXPECT_EQ(tile.LevelLabel().Text(), "+0");
@@ -185,8 +184,8 @@ TEST_F(EquipmentPageTest, TilesFollowTheBackpackAndEmptyOnesTakeNoTaps) {
 
   // Emptied from elsewhere (the ruins and tasks take items too): the next showing clears the tiles.
   while (!items().GetInventory().empty()) items().RemoveItem(0);
-  Open("start");
-  Open("eq");
+  Open(PageId::Start);
+  Open(PageId::Equipment);
   for (const ItemSlot& tile : tiles) {
     EXPECT_TRUE(tile.IsEmpty());
     EXPECT_FALSE(tile.LevelLabel().ActiveSelf());
@@ -197,7 +196,7 @@ TEST_F(EquipmentPageTest, TilesFollowTheBackpackAndEmptyOnesTakeNoTaps) {
 TEST_F(EquipmentPageTest, EveryTileTakesARealTapOnceScrolledIntoView) {
   FillBackpack(49);
   Give(MakeItem("Last ring", Type::RING, 9, 9));
-  Open("eq");
+  Open(PageId::Equipment);
   auto& scroll = scene->root.Get<engine::ScrollArea>(std::string(Equipment) + "/Backpack/Scroll");
   std::ostringstream out;
   Console console(*scene.scene, out);
@@ -221,7 +220,7 @@ TEST_F(EquipmentPageTest, EveryTileTakesARealTapOnceScrolledIntoView) {
 TEST_F(EquipmentPageTest, TheStatsPanelShowsCompactTotalsWithTheLevelPart) {
   Give(MakeItem("Heavy axe", Type::SWORD, 1500, 0));
   Give(MakeItem("Tower shield", Type::SHIELD, 0, 2350));
-  Open("eq");
+  Open(PageId::Equipment);
   EquipFromTile(0);
   EquipFromTile(0);
   // The level part (5 per level) joins the items' attack.
@@ -237,7 +236,7 @@ TEST_F(EquipmentPageTest, OnlyTheLatestOfferRunsAndAStaleOneChangesNothing) {
   Give(MakeItem("Cap", Type::HELMET, 0, 4));
   Give(MakeItem("Boots", Type::BOOTS, 0, 2));
   Give(MakeItem("Ring", Type::RING, 1, 1));
-  Open("eq");
+  Open(PageId::Equipment);
 
   BackpackTile(Equipment, 0).Click();
   BackpackTile(Equipment, 1).Click();
@@ -264,7 +263,7 @@ TEST_F(EquipmentPageTest, TheSavedItemsShowEvenWhenThePageOpensBeforeTheyAreLoad
   scene->statsController.AcceptTOS(true);
   scene->Load();
   scene->Run(0.5);
-  scene->menuController.GoToMenu("eq");
+  scene->menuController.GoToMenu(PageId::Equipment);
   scene->Frame();
   EXPECT_FALSE(restarted.eqBackpack.Slots()[0].IsEmpty());
   EXPECT_FALSE(restarted.eqBackpack.Slots()[1].IsEmpty());

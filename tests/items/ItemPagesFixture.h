@@ -46,8 +46,8 @@ class ItemPagesFixture : public ::testing::Test {
   StatsController& stats() { return scene->statsController; }
   MenuController& menu() { return scene->menuController; }
 
-  void Open(const char* menuName) {
-    menu().GoToMenu(menuName);
+  void Open(PageId page) {
+    menu().GoToMenu(page);
     scene->Run(0.6);
   }
   engine::Button& BackpackTile(const char* page, int index) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/MemoryPreferenceStore.h"
+#include "engine/widgets/InputField.h"
 #include "state/EncryptorDecryptor.h"
 #include "state/FormatError.h"
 #include "state/StatsController.h"
@@ -115,11 +116,11 @@ TEST_F(StatsControllerTest, AutoHealThresholdIsParsedAndClamped) {
 TEST_F(StatsControllerTest, HealTypeSwitchesIndicatorsAndLogs) {
   stats().ToggleHealType(true);
   EXPECT_TRUE(stats().GetHealType());
-  EXPECT_TRUE(scene->layout.healTypeEnergy->ActiveSelf());
-  EXPECT_FALSE(scene->layout.healTypeGold->ActiveSelf());
+  EXPECT_TRUE(scene->fightPage.healTypeEnergy.ActiveSelf());
+  EXPECT_FALSE(scene->fightPage.healTypeGold.ActiveSelf());
   stats().ToggleHealType(false);
-  EXPECT_FALSE(scene->layout.healTypeEnergy->ActiveSelf());
-  EXPECT_TRUE(scene->layout.healTypeGold->ActiveSelf());
+  EXPECT_FALSE(scene->fightPage.healTypeEnergy.ActiveSelf());
+  EXPECT_TRUE(scene->fightPage.healTypeGold.ActiveSelf());
   auto events = scene->recordedEvents.TakeEvents();
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].params, (AnalyticsParams{{"type", std::string("energy")}}));
@@ -130,11 +131,11 @@ TEST_F(StatsControllerTest, StartShowsStoredHealSettingsWithoutNotifying) {
   stats().ToggleHealType(true);
   stats().ChangeAutoHealValue("35");
   int notified = 0;
-  scene->layout.healInput->onValueChanged.push_back([&](const std::string&) { ++notified; });
-  stats().Start();
-  EXPECT_EQ(scene->layout.healInput->Text(), "35");
+  scene->fightPage.healInput.onValueChanged.push_back([&](const std::string&) { ++notified; });
+  scene->fightPage.Start();
+  EXPECT_EQ(scene->fightPage.healInput.Text(), "35");
   EXPECT_EQ(notified, 0);
-  EXPECT_TRUE(scene->layout.healTypeEnergy->ActiveSelf());
+  EXPECT_TRUE(scene->fightPage.healTypeEnergy.ActiveSelf());
 }
 
 TEST_F(StatsControllerTest, MaxHealthFollowsTheLevelFormula) {

@@ -41,9 +41,7 @@
 #include "items/ItemCatalogue.h"
 #include "items/Items.h"
 #include "progression/ExperienceController.h"
-#include "services/AchievementReporter.h"
 #include "services/Analytics.h"
-#include "services/GameServicesClient.h"
 #include "services/Localisation.h"
 #include "state/StatsController.h"
 
@@ -544,12 +542,8 @@ int Main(int argc, char** argv) {
 
   // The experience table is the game's own, built by its controller over a throwaway store.
   engine::MemoryPreferenceStore store;
-  engine::DebugLog log;
   Analytics analytics;
-  Localisation localisation(store, log);
-  OfflineGameServicesClient services;
-  AchievementReporter reporter(services);
-  StatsController stats(store, analytics, localisation, reporter);
+  StatsController stats(store);
   ExperienceController experience(stats, analytics);
   experience.CreateTable();
 
