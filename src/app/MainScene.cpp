@@ -225,7 +225,7 @@ MainScene::MainScene(const MainSceneOptions& options)
       .closeServicePage = [this] { return onlineServices.pages.BackPressed(); },
   });
   settingsPage.SetRefreshServicesButton([this] { onlineServices.signIn.RefreshGameServicesButton(); });
-  monsterList.Spacing = {0.0f, 16.0f};
+  monsterList.list.spacing = {0.0f, 16.0f};
   achievementReporter.Listen(statsController);
   achievementReporter.SetCounters([this] { return ReportedCounters(); });
   BindOverlayButtons();
@@ -239,7 +239,7 @@ MainScene::MainScene(const MainSceneOptions& options)
   frameLoop.Add(menuController);
   for (const PageInfo& info : kPageTable) frameLoop.Add(PageOf(info.id));
   frameLoop.Add(shamanController);
-  frameLoop.Add(monsterList);
+  frameLoop.Add(monsterList.list);
   frameLoop.Add(settingsController);
   frameLoop.Add(settingsMenu);
   frameLoop.Add(languageDropdown);

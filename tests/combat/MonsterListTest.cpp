@@ -30,7 +30,7 @@ TEST_F(MonsterListTest, RowsShowTheCatalogueInTheirFixedFormats) {
   EXPECT_EQ(Row(0).Get<engine::Label>("Level").Text(), "Level: " + std::to_string(rat.level));
   EXPECT_EQ(Row(0).Get<engine::Label>("Hp").Text(), "HP: " + ChangeNumber(rat.hp));
   EXPECT_EQ(Row(0).Get<engine::Label>("Attack").Text(), "ATK: " + ChangeNumber(rat.attack));
-  EXPECT_EQ(scene->monsterList.GetItemCount(), static_cast<int>(scene->monsters.GetMonsterList().size()));
+  EXPECT_EQ(scene->monsterList.ItemCount(), static_cast<int>(scene->monsters.GetMonsterList().size()));
 }
 
 TEST_F(MonsterListTest, TapRulesForEnergyAndHealth) {
@@ -62,7 +62,7 @@ TEST_F(MonsterListTest, AReusedRowFightsTheMonsterItNowShows) {
   stats().SetEnergy(500);
   stats().SetLevel(4000);  // any of the first monsters is an easy win
   stats().SetHp(stats().GetMaxHp());
-  scene->monsterList.ScrollTo(40);
+  scene->monsterList.list.ScrollTo(40);
   scene->Run(0.2);
   engine::Button& row = Row(42);
   std::string shown = row.Get<engine::Label>("Name").Text();
