@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/widgets/InputField.h"
 #include "state/EncryptorDecryptor.h"
@@ -74,6 +78,31 @@ TEST_F(StatsControllerTest, MilestoneLevelsShowTheirPhrase) {
   EXPECT_TRUE(info.ActiveSelf());
   EXPECT_EQ(scene->menuController.GetPopups().InfoPopupText->Text(), scene->localisation.Get("LEVEL_3000"));
   EXPECT_EQ(stats().GetLevel(), 4000);
+}
+
+TEST_F(StatsControllerTest, EveryWriteAnnouncesItsKeyAndWhetherPlayRaisedIt) {
+  std::vector<std::pair<StatsController::Key, bool>> heard;
+  stats().changed.Connect([&](const StatsController::Change& change) { heard.emplace_back(change.key, change.added); });
+  using K = StatsController::Key;
+  const struct {
+    std::function<void()> write;
+    std::vector<std::pair<K, bool>> announced;
+  } cases[] = {
+      {[&] { stats().SetLevel(3); }, {{K::kLevel, false}}},
+      {[&] { stats().AddLevel(1); }, {{K::kLevel, true}}},
+      {[&] { stats().AddGold(-5); }, {{K::kGold, true}}},
+      {[&] { stats().AddFight(); }, {{K::kFights, true}}},
+      {[&] { stats().SetCurrentTaskMonster("Rat"); }, {{K::kTaskMonster, false}}},
+      {[&] { stats().ToggleHealType(true); }, {{K::kHealType, false}}},
+      {[&] { stats().ChangeAutoHealValue("40"); }, {{K::kAutoHeal, false}}},
+      {[&] { stats().ChangeAutoHealValue("forty"); }, {}},  // not a number: nothing written
+      {[&] { stats().GetGold(); }, {}},
+  };
+  for (const auto& c : cases) {
+    heard.clear();
+    c.write();
+    EXPECT_EQ(heard, c.announced);
+  }
 }
 
 TEST_F(StatsControllerTest, TaskKillsNeverPassTheTarget) {
