@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/SceneLoadOperation.h"
 #include "engine/Scheduler.h"
+#include "engine/SceneLoadOperation.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Slider.h"
 

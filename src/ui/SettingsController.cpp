@@ -14,7 +14,8 @@ const std::string& SoundEntry() {
 }
 }  // namespace
 
-SettingsController::SettingsController(engine::PreferenceStore& store, engine::MusicPlayer& music, Analytics& analytics)
+SettingsController::SettingsController(engine::PreferenceStore& store, engine::MusicPlayer& music,
+                                       Analytics& analytics)
     : store_(store), music_(music), analytics_(analytics) {}
 
 bool SettingsController::GetSoundStatus() { return store_.GetInt(SoundEntry(), 1) == 1; }
