@@ -2,9 +2,9 @@
 // listener lives as long as the scene that connects it, so there is no disconnecting.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <utility>
-#include <vector>
 
 namespace vornak::engine {
 
@@ -15,14 +15,15 @@ class Signal {
 
   void Connect(Handler handler) { handlers_.push_back(std::move(handler)); }
 
-  // Listeners run in the order they connected; one that connects meanwhile runs from the next time.
+  // Listeners run in the order they connected; one that connects meanwhile runs from the next time
+  // (a deque keeps the running listener in place while one is added).
   void Emit(Args... args) const {
     const size_t count = handlers_.size();
     for (size_t i = 0; i < count; ++i) handlers_[i](args...);
   }
 
  private:
-  std::vector<Handler> handlers_;
+  std::deque<Handler> handlers_;
 };
 
 }  // namespace vornak::engine

@@ -10,7 +10,7 @@ namespace vornak {
 EQStats::EQStats(StatsController& statsController, Localisation& localisation, engine::Label& statsText)
     : statsController_(statsController), localisation_(localisation), statsText_(statsText) {
   statsText_.onEnable.push_back([this] { RefreshStats(); });
-  localisation_.onLanguageChanged.push_back([this] {
+  localisation_.languageChanged.Connect([this] {
     if (statsText_.ActiveInHierarchy()) RefreshStats();
   });
 }

@@ -16,7 +16,7 @@ void LanguageDropdown::Start() {
   ShowCurrent();
   m_Dropdown.onValueChanged.push_back([this](int) { DropdownValueChanged(m_Dropdown); });
   // The caption follows a language chosen anywhere else too.
-  localisation_.onLanguageChanged.push_back([this] { ShowCurrent(); });
+  localisation_.languageChanged.Connect([this] { ShowCurrent(); });
 }
 
 void LanguageDropdown::ShowCurrent() {

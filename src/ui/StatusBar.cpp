@@ -21,7 +21,7 @@ StatusBar::Elements StatusBar::Find(engine::Element& root, const std::string& pa
 }
 
 StatusBar::StatusBar(Localisation& localisation, Elements elements) : localisation_(localisation), elements_(elements) {
-  localisation_.onLanguageChanged.push_back([this] { shown_.reset(); });
+  localisation_.languageChanged.Connect([this] { shown_.reset(); });
 }
 
 void StatusBar::Show(const PlayerBars& bars) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/widgets/InputField.h"
@@ -76,6 +79,32 @@ TEST_F(StatsControllerTest, MilestoneLevelsShowTheirPhrase) {
   EXPECT_TRUE(info.ActiveSelf());
   EXPECT_EQ(scene->menuController.GetPopups().InfoPopupText->Text(), scene->localisation.Get("LEVEL_3000"));
   EXPECT_EQ(stats().GetLevel(), 4000);
+}
+
+TEST_F(StatsControllerTest, EveryWriteAnnouncesItsKeyAndWhetherPlayRaisedIt) {
+  std::vector<std::pair<PlayerField, bool>> heard;
+  stats().changed.Connect(
+      [&](const StatsController::Change& change) { heard.emplace_back(change.field, change.added); });
+  using K = PlayerField;
+  const struct {
+    std::function<void()> write;
+    std::vector<std::pair<K, bool>> announced;
+  } cases[] = {
+      {[&] { stats().SetLevel(3); }, {{K::Level, false}}},
+      {[&] { stats().AddLevel(1); }, {{K::Level, true}}},
+      {[&] { stats().AddGold(-5); }, {{K::Gold, true}}},
+      {[&] { stats().AddFight(); }, {{K::Fights, true}}},
+      {[&] { stats().SetCurrentTaskMonster("Rat"); }, {{K::TaskMonster, false}}},
+      {[&] { stats().ToggleHealType(true); }, {{K::HealWithEnergy, false}}},
+      {[&] { stats().ChangeAutoHealValue("40"); }, {{K::AutoHealPercent, false}}},
+      {[&] { stats().ChangeAutoHealValue("forty"); }, {}},  // not a number: nothing written
+      {[&] { stats().GetGold(); }, {}},
+  };
+  for (const auto& c : cases) {
+    heard.clear();
+    c.write();
+    EXPECT_EQ(heard, c.announced);
+  }
 }
 
 TEST_F(StatsControllerTest, TaskKillsNeverPassTheTarget) {
