@@ -33,7 +33,7 @@ struct Fixture {
                                 scene->statsController, scene->achievementReporter);
     items->LoadInventory();
     // A late-game backpack: drawn items, upgraded, so the numbers are long.
-    for (int i = 0; i < Items::maxSlots; ++i) {
+    for (int i = 0; i < Items::MaxSlots; ++i) {
       auto item = items->GetRandomItem(4000);
       for (int step = 0; step < 60; ++step) {
         auto next = Items::NextUpgrade(*item);

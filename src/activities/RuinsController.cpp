@@ -71,7 +71,7 @@ void RuinsController::EnterRuins() {
         items_.AddItem(item);
         message += localisation_.Format("RUINS_DROP", {item->name, int64_t{item->level}});
         // The drop may be the very item the task asks for; the page beside it says so at once.
-        taskController_.UpdateInformations();
+        taskController_.UpdateInformation();
       }
     }
   }

@@ -57,7 +57,7 @@ class TaskController {
   TaskController(Services services, Elements elements);
   // Makes sure a task has been drawn, else just refreshes the page.
   void VerifyStats();
-  void UpdateInformations();
+  void UpdateInformation();
   void CheckTask();
   void ResetTask();
 

@@ -152,9 +152,10 @@ MainScene::MainScene(const MainSceneOptions& options)
       monsters(random, options.dataDir / "monsters.json"),
       gameManager(GameManager::Engine{frameLoop, scheduler, *clock, *store, dataFolder, log, *musicPlayer_},
                   statsController, experienceController),
-      menuController(layout.popups,
-                     MenuController::Overlays{layout.autoGUI, layout.bsMiniGame, layout.exitDialog, &logoTypewriter},
-                     tweener, input, analytics),
+      menuController(
+          layout.popups,
+          MenuController::Overlays{layout.autoGUI, layout.blacksmithMiniGame, layout.exitDialog, &logoTypewriter},
+          tweener, input, analytics),
       fightController(statsController, experienceController, monsters, random, analytics, localisation, gameManager,
                       menuController, FightPage::BattleElements(root)),
       shamanController(statsController, menuController, gameManager, analytics, localisation,
@@ -265,7 +266,7 @@ void MainScene::BindOverlayButtons() {
   button("Popups/DialogPopup/Panel/Close").AddListener([this] { menuController.HideDialogPopup(); });
   button("Popups/TOSPopup/Panel/Accept").AddListener([this] { gameManager.AcceptTOS(); });
   button("Popups/TOSPopup/Panel/Terms").AddListener([this] { menuController.OpenTOS(); });
-  button("Popups/TOSPopup/Panel/Privacy").AddListener([this] { menuController.OpenPP(); });
+  button("Popups/TOSPopup/Panel/Privacy").AddListener([this] { menuController.OpenPrivacyPolicy(); });
 }
 
 AchievementReporter::Counters MainScene::ReportedCounters() {

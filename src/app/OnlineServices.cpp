@@ -36,8 +36,8 @@ OnlineServices::OnlineServices(MainScene& scene, const std::filesystem::path& cl
       pages(overlay_, overlayLayout_, client, scene.localisation) {
   client.SetSignInPrompt([this](ServicePages::SignInDone done) { pages.ShowSignIn(std::move(done)); });
   client.SetPages([this] { pages.ShowAchievements(); }, [this] { pages.ShowLeaderboards(); });
-  cloudSave.SetSignIn([this](bool silient) { signIn.SignInGameServices(silient); });
-  cloudSave.restored.Connect([&scene] { scene.infoController.UpdateInformations(); });
+  cloudSave.SetSignIn([this](bool silent) { signIn.SignInGameServices(silent); });
+  cloudSave.restored.Connect([&scene] { scene.infoController.UpdateInformation(); });
   scene.achievementReporter.SetGameServices(client);
   BindSettingsButtons(scene);
   messaging.Start();
@@ -54,7 +54,7 @@ void OnlineServices::BindSettingsButtons(MainScene& scene) {
   };
   engine::Element* login = bind("GameServicesLogin", [this] { signIn.SignInGameServices(false); });
   engine::Element* logout = bind("GameServicesLogout", [this] { signIn.GameServicesLogout(); });
-  bind("Achievements", [this] { signIn.ShowAchievments(); });
+  bind("Achievements", [this] { signIn.ShowAchievements(); });
   bind("Leaderboards", [this] { signIn.ShowLeaderboards(); });
   bind("CloudSave", [this] { cloudSave.SaveGameToCloud(true); });
   bind("CloudLoad", [this] { cloudSave.LoadGameFromCloud(true); });

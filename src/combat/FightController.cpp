@@ -165,9 +165,9 @@ std::string FightController::LogText(const BattleReport& report) const {
 }
 
 FightController::BattleReport FightController::Battle(int32_t id) {
-  monster = &monsters_.GetMonster(id);
+  monster_ = &monsters_.GetMonster(id);
   monsterId_ = id;
-  const Monsters::Monster& opponent = *monster;
+  const Monsters::Monster& opponent = *monster_;
   SetOpponent(opponent.name + " (" + std::to_string(opponent.level) + " lvl)");
   if (elements_.autoBtn) {
     elements_.autoBtn->RemoveAllListeners();
@@ -224,7 +224,7 @@ FightController::BattleReport FightController::Battle(int32_t id) {
       // Experience first: a level-up refills health, and this fight's wounds come off the refill.
       experienceController_.GiveExperiencePoints(report.exp);
       statsController_.AddGold(report.gold);
-      statsController_.addHp(-outcome.damageTaken);
+      statsController_.AddHp(-outcome.damageTaken);
       SetSummary(localisation_.Format("WIN_FIGHT", {ChangeNumber(report.exp), ChangeNumber(report.gold)}), 1);
       if (opponent.name == statsController_.GetCurrentTaskMonster()) statsController_.AddCurrentTaskKill();
       break;
@@ -241,8 +241,8 @@ FightController::BattleReport FightController::Battle(int32_t id) {
     case Result::Draw: {
       logFight("draw", 0, 0);
       setAutoInteractable(true);
-      statsController_.addHp(-outcome.damageTaken);
-      SetSummary(localisation_.Format("DRAW_FIGHT", {int64_t{maxTurns}}), 0);
+      statsController_.AddHp(-outcome.damageTaken);
+      SetSummary(localisation_.Format("DRAW_FIGHT", {int64_t{MaxTurns}}), 0);
       break;
     }
   }

@@ -42,7 +42,7 @@ class FightController {
     std::function<void(int32_t id)> startAutoFight;
   };
 
-  static constexpr int32_t maxTurns = 100;
+  static constexpr int32_t MaxTurns = 100;
   static constexpr int32_t MaxLevelDifference = 150;
   static constexpr int32_t FightEnergyCost = 4;
   static constexpr const char* NotEnoughEnergyText = "You don't have enough energy!";
@@ -120,7 +120,7 @@ class FightController {
   void SetSummary(const std::string& text, int32_t type);
   // The monster of the last battle and its id (for a "fight again" button); nullptr and -1
   // before the first.
-  const Monsters::Monster* CurrentMonster() const { return monster; }
+  const Monsters::Monster* CurrentMonster() const { return monster_; }
   int32_t CurrentMonsterId() const { return monsterId_; }
 
   static int32_t GetBuffValue(int32_t attackerLevel, int32_t victimLevel, int32_t maxLevelDifference);
@@ -129,7 +129,7 @@ class FightController {
   // The battle's arithmetic on its own, so that the balance simulation plays the very same fight.
   static BattleNumbers ComputeNumbers(int32_t attack, int32_t defence, int32_t level, const Monsters::Monster& monster);
   static Rewards ComputeRewards(const Monsters::Monster& monster, int64_t gold, int64_t nextLevelExperience);
-  // Alternating strikes, the player first, until one side falls or maxTurns strikes are made.
+  // Alternating strikes, the player first, until one side falls or MaxTurns strikes are made.
   // onStrike(index, byPlayer, amount) is called after each strike, in order.
   template <typename OnStrike>
   static StrikeOutcome Strike(const BattleNumbers& numbers, int64_t playerHp, int64_t monsterHp, engine::Random& random,
@@ -150,7 +150,7 @@ class FightController {
   MenuController& menuController_;
   Elements elements_;
   Hooks hooks_;
-  const Monsters::Monster* monster = nullptr;
+  const Monsters::Monster* monster_ = nullptr;
   int32_t monsterId_ = -1;
 };
 
@@ -164,7 +164,7 @@ FightController::StrikeOutcome FightController::Strike(const BattleNumbers& numb
   const float playerLow = bound(numbers.playerLow), playerHigh = bound(numbers.playerHigh);
   const float monsterLow = bound(numbers.monsterLow), monsterHigh = bound(numbers.monsterHigh);
   bool byPlayer = true;
-  while (outcome.playerHp > 0 && outcome.monsterHp > 0 && outcome.strikes < maxTurns) {
+  while (outcome.playerHp > 0 && outcome.monsterHp > 0 && outcome.strikes < MaxTurns) {
     if (byPlayer) {
       const int64_t amount = engine::RoundToLong(random.Range(playerLow, playerHigh));
       outcome.monsterHp -= amount;

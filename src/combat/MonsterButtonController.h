@@ -19,7 +19,7 @@ class MonsterButtonController {
 
   void SetName(const std::string& name);
   void SetLevel(int32_t level);
-  void SetHP(int64_t hp);
+  void SetHp(int64_t hp);
   void SetAttack(int32_t attack);
   void SetDefence(int32_t defence);
 
@@ -27,11 +27,11 @@ class MonsterButtonController {
 
  private:
   engine::Button& button_;
-  engine::Label& monsterName;
-  engine::Label& monsterLevel;
-  engine::Label& monsterHp;
-  engine::Label& monsterAttack;
-  engine::Label& monsterDefence;
+  engine::Label& monsterName_;
+  engine::Label& monsterLevel_;
+  engine::Label& monsterHp_;
+  engine::Label& monsterAttack_;
+  engine::Label& monsterDefence_;
 };
 
 }  // namespace vornak

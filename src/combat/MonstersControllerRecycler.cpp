@@ -33,7 +33,7 @@ void MonstersControllerRecycler::BindRow(ui::ListRow& listRow, int index) {
   MonsterButtonController& row = static_cast<MonsterRow&>(listRow).controller;
   row.SetName(monster.name);
   row.SetLevel(monster.level);
-  row.SetHP(monster.hp);
+  row.SetHp(monster.hp);
   row.SetAttack(monster.attack);
   row.SetDefence(monster.deff);
   // A reused row must never keep the battle of the monster it showed before.

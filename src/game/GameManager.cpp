@@ -77,7 +77,7 @@ void GameManager::OfflineRegeneration() {
   // A product past 32 bits (about 17 years away, or a clock set that far ahead) simply fills energy.
   double energy = elapsed * energyReg;
   int32_t amount =
-      energy > std::numeric_limits<int32_t>::max() ? StatsController::maxEnergy : static_cast<int32_t>(energy);
+      energy > std::numeric_limits<int32_t>::max() ? StatsController::MaxEnergy : static_cast<int32_t>(energy);
   statsController_.AddEnergy(amount);
 }
 
@@ -92,7 +92,7 @@ engine::Routine GameManager::waitThreeSeconds() {
   co_await engine::WaitSeconds{3.0};
   if (!statsController_.CheckTOS()) {
     termsNeeded.Emit();
-    statsController_.SetEnergy(StatsController::maxEnergy);
+    statsController_.SetEnergy(StatsController::MaxEnergy);
   }
   CheckDayRewards();
   co_await engine::WaitSeconds{1.0};
@@ -150,7 +150,7 @@ void GameManager::RefreshBars() {
   bars_.energy = statsController_.GetEnergy();
   bars_.gold = statsController_.GetGold();
   bars_.maxHp = statsController_.GetMaxHp();
-  bars_.maxEnergy = StatsController::maxEnergy;
+  bars_.maxEnergy = StatsController::MaxEnergy;
   bars_.energyPerSecond = energyReg;
   bars_.levelProgress = experienceController_.GetExperienceTowardsLevel();
   bars_.levelNeeded = experienceController_.GetNextLevelExperience();
@@ -189,7 +189,7 @@ void GameManager::OnStatChanged(const StatsController::Change& change) {
     default:
       return;
   }
-  bars_.maxEnergy = StatsController::maxEnergy;
+  bars_.maxEnergy = StatsController::MaxEnergy;
   bars_.energyPerSecond = energyReg;
   barsRefreshed.Emit(bars_);
 }

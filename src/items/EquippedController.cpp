@@ -28,7 +28,7 @@ void EquippedController::Wire(BackpackController* backpackController, Blacksmith
 }
 
 void EquippedController::RefreshInventory() {
-  typesCount_ = Items::typesCount;
+  typesCount_ = Items::TypesCount;
   services_.items.LoadEquippedInventory();
   equippedItems_ = services_.items.GetEquipped();
 
@@ -43,7 +43,7 @@ void EquippedController::RefreshInventory() {
   for (int32_t t = 0; t < typesCount_; ++t) {
     ItemSlot& slot = slots_[static_cast<size_t>(t)];
     slot.TurnEmpty(false);
-    const int32_t k = services_.items.GetEqItemByType(static_cast<Items::ItemType>(t));
+    const int32_t k = services_.items.GetEquippedIndexOfType(static_cast<Items::ItemType>(t));
     engine::Button& tile = slot.Tile();
     tile.RemoveAllListeners();
     if (k != -1) {
@@ -62,10 +62,10 @@ void EquippedController::RefreshInventory() {
 
 void EquippedController::SlotTap(int32_t k, const std::shared_ptr<Items::Item>& item) {
   switch (currentMenu_) {
-    case CurrentMenu::BLACKSMITH:
+    case CurrentMenu::Blacksmith:
       UpgradeItemPopup(k, item);
       break;
-    case CurrentMenu::BP: {
+    case CurrentMenu::Backpack: {
       const Localisation& text = services_.localisation;
       services_.menuController.ShowDialog(
           text.Format("ITEM_INFO_UNEQUIP", {item->name, int64_t{item->level}, ChangeNumber(item->attack),

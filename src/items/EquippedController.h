@@ -23,9 +23,9 @@ class BlacksmithController;
 
 class EquippedController : public engine::Component {
  public:
-  enum class CurrentMenu : int32_t { BP = 0, BLACKSMITH = 1 };
+  enum class CurrentMenu : int32_t { Backpack = 0, Blacksmith = 1 };
 
-  static constexpr int32_t maxUpgrade = Items::maxUpgrade;
+  static constexpr int32_t MaxUpgrade = Items::MaxUpgrade;
   static constexpr int32_t columns = 3;
 
   EquippedController(ItemServices services, const engine::LayoutLoader& itemSlot, engine::Element& backpackContainer,

@@ -121,11 +121,11 @@ Items::ItemList ItemCatalogue::Load(const std::filesystem::path& file) {
     Items::Item item;
     item.id = entry.Text("id");
     item.name = entry.Text("name");
-    item.type = static_cast<Items::ItemType>(entry.Whole("type", 0, Items::typesCount - 1));
+    item.type = static_cast<Items::ItemType>(entry.Whole("type", 0, Items::TypesCount - 1));
     item.sprite = entry.Text("sprite");
     item.attack = entry.Int("attack");
     item.deff = entry.Int("deff");
-    item.level = static_cast<int32_t>(entry.Whole("level", 0, Items::maxUpgrade));
+    item.level = static_cast<int32_t>(entry.Whole("level", 0, Items::MaxUpgrade));
     item.price = entry.Whole("price", 0, std::numeric_limits<int64_t>::max());
     item.min_lvl = entry.Int("min_lvl");
 

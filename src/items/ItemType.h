@@ -8,7 +8,7 @@
 namespace vornak {
 
 // Stored as its number in the inventory files and the catalogue: the order never changes.
-enum class ItemType : int32_t { SWORD = 0, SHIELD, HELMET, ARMOR, GLOVES, LEGS, BOOTS, NECKLACE, RING };
+enum class ItemType : int32_t { Sword = 0, Shield, Helmet, Armor, Gloves, Legs, Boots, Necklace, Ring };
 
 struct ItemSlotInfo {
   ItemType type;
@@ -19,15 +19,15 @@ struct ItemSlotInfo {
 
 // In ItemType order.
 inline constexpr ItemSlotInfo kItemSlots[] = {
-    {ItemType::SWORD, "Sword", "empty_sword", "Ghastly Axe"},
-    {ItemType::SHIELD, "Shield", "empty_shield", "Ghastly shield"},
-    {ItemType::HELMET, "Helmet", "empty_helmet", "Ghastly helmet"},
-    {ItemType::ARMOR, "Armor", "empty_armor", "Ghastly armor"},
-    {ItemType::GLOVES, "Gloves", "empty_gloves", "Ghastly gloves"},
-    {ItemType::LEGS, "Legs", "empty_legs", "Ghastly legs"},
-    {ItemType::BOOTS, "Boots", "empty_boots", "Ghastly boots"},
-    {ItemType::NECKLACE, "Necklace", "empty_necklace", "Ghastly relic"},
-    {ItemType::RING, "Ring", "empty_ring", "Ghastly ring"},
+    {ItemType::Sword, "Sword", "empty_sword", "Ghastly Axe"},
+    {ItemType::Shield, "Shield", "empty_shield", "Ghastly shield"},
+    {ItemType::Helmet, "Helmet", "empty_helmet", "Ghastly helmet"},
+    {ItemType::Armor, "Armor", "empty_armor", "Ghastly armor"},
+    {ItemType::Gloves, "Gloves", "empty_gloves", "Ghastly gloves"},
+    {ItemType::Legs, "Legs", "empty_legs", "Ghastly legs"},
+    {ItemType::Boots, "Boots", "empty_boots", "Ghastly boots"},
+    {ItemType::Necklace, "Necklace", "empty_necklace", "Ghastly relic"},
+    {ItemType::Ring, "Ring", "empty_ring", "Ghastly ring"},
 };
 
 inline constexpr int32_t kItemTypeCount = static_cast<int32_t>(std::size(kItemSlots));

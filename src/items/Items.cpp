@@ -111,20 +111,20 @@ std::shared_ptr<Items::Item> Items::GetRandomItem(int32_t currentLvl) {
 
 // ---- Reading the inventories ----
 
-int32_t Items::GetEqItemByType(ItemType type) const {
+int32_t Items::GetEquippedIndexOfType(ItemType type) const {
   const InventoryList& equipped = inventoryEquipped_.items;
   for (size_t k = 0; k < equipped.size(); ++k)
     if (equipped[k]->type == type) return static_cast<int32_t>(k);
   return -1;
 }
 
-int32_t Items::EmptySlots() const { return maxSlots - static_cast<int32_t>(inventory_.items.size()); }
+int32_t Items::EmptySlots() const { return MaxSlots - static_cast<int32_t>(inventory_.items.size()); }
 
 int32_t Items::CountMaxUpgraded() const {
   int32_t count = 0;
   for (const InventoryList* list : {&inventoryEquipped_.items, &inventory_.items})
     for (const auto& item : *list)
-      if (item->level == maxUpgrade) ++count;
+      if (item->level == MaxUpgrade) ++count;
   return count;
 }
 
@@ -136,7 +136,7 @@ bool Items::CheckHaveItem(std::string_view name, int32_t level) const {
 
 bool Items::HasFullSetInBackpack() const {
   for (const ItemSlotInfo& slot : kItemSlots) {
-    if (!CheckHaveItem(slot.fullSetPiece, maxUpgrade)) return false;
+    if (!CheckHaveItem(slot.fullSetPiece, MaxUpgrade)) return false;
   }
   return true;
 }
@@ -169,9 +169,11 @@ void Items::BuyItem(int32_t itemIndex) {
 }
 
 void Items::InsertItem(int32_t id, std::shared_ptr<Item> item) { Insert(inventory_, id, std::move(item)); }
-void Items::InsertItemEq(int32_t id, std::shared_ptr<Item> item) { Insert(inventoryEquipped_, id, std::move(item)); }
+void Items::InsertEquippedItem(int32_t id, std::shared_ptr<Item> item) {
+  Insert(inventoryEquipped_, id, std::move(item));
+}
 void Items::RemoveItem(int32_t id) { Remove(inventory_, id); }
-void Items::RemoveItemEq(int32_t id) { Remove(inventoryEquipped_, id); }
+void Items::RemoveEquippedItem(int32_t id) { Remove(inventoryEquipped_, id); }
 
 void Items::SellItem(int32_t itemIndex) { RemoveItem(itemIndex); }
 
@@ -179,7 +181,7 @@ void Items::UpgradeItem(int32_t itemIndex, int32_t level, int32_t attack, int32_
   ApplyUpgrade(inventory_, itemIndex, level, attack, deff, price);
 }
 
-void Items::UpgradeItemEq(int32_t itemIndex, int32_t level, int32_t attack, int32_t deff, int64_t price) {
+void Items::UpgradeEquippedItem(int32_t itemIndex, int32_t level, int32_t attack, int32_t deff, int64_t price) {
   ApplyUpgrade(inventoryEquipped_, itemIndex, level, attack, deff, price);
 }
 
@@ -219,7 +221,7 @@ void Items::EquipItem(int32_t itemIndex) {
   InventoryList& equipped = inventoryEquipped_.items;
   const size_t i = At(itemIndex, backpack.size(), "backpack");
   std::shared_ptr<Item> chosen = backpack[i];
-  const int32_t k = GetEqItemByType(chosen->type);
+  const int32_t k = GetEquippedIndexOfType(chosen->type);
   if (k == -1) {
     equipped.push_back(std::move(chosen));
     backpack.erase(backpack.begin() + static_cast<std::ptrdiff_t>(i));
@@ -369,7 +371,7 @@ bool Items::FromString(Stored& stored, std::string_view text) {
 int64_t Items::SalePrice(const Item& item) { return item.price / 4; }
 
 std::optional<Items::Upgrade> Items::NextUpgrade(const Item& item) {
-  if (item.level >= maxUpgrade) return std::nullopt;
+  if (item.level >= MaxUpgrade) return std::nullopt;
   Upgrade next;
   const int64_t step = engine::RoundToLong(static_cast<float>(item.price) * 0.1f);
   next.price = engine::SaturatingAdd(item.price, step);

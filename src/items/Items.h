@@ -26,14 +26,14 @@ class StatsController;
 class Items {
  public:
   using ItemType = vornak::ItemType;
-  static constexpr int32_t typesCount = kItemTypeCount;
+  static constexpr int32_t TypesCount = kItemTypeCount;
 
   // One item. The player's items are shared records: an upgrade changes the record in place, so a
   // dialog still holding it sees the new numbers.
   struct Item {
     std::string id;
     std::string name;
-    ItemType type = ItemType::SWORD;
+    ItemType type = ItemType::Sword;
     std::string sprite;
     int32_t attack = 0;
     int32_t deff = 0;
@@ -68,8 +68,8 @@ class Items {
     const engine::LocalClock& clock;
   };
 
-  static constexpr int32_t maxSlots = 50;
-  static constexpr int32_t maxUpgrade = 100;
+  static constexpr int32_t MaxSlots = 50;
+  static constexpr int32_t MaxUpgrade = 100;
 
   // The catalogue comes from ItemCatalogue::Load.
   Items(ItemList catalogue, Engine engine, StatsController& stats, AchievementReporter& reporter);
@@ -89,12 +89,12 @@ class Items {
   // The two inventories.
   const InventoryList& GetInventory() const { return inventory_.items; }
   const InventoryList& GetEquipped() const { return inventoryEquipped_.items; }
-  int32_t GetEqItemByType(ItemType type) const;
-  // Negative when the backpack holds more than maxSlots (after a cloud restore, say).
+  int32_t GetEquippedIndexOfType(ItemType type) const;
+  // Negative when the backpack holds more than MaxSlots (after a cloud restore, say).
   int32_t EmptySlots() const;
   int32_t CountMaxUpgraded() const;
   bool CheckHaveItem(std::string_view name, int32_t level) const;
-  // Every piece of the full set in the backpack at maxUpgrade (an equipped piece does not count).
+  // Every piece of the full set in the backpack at MaxUpgrade (an equipped piece does not count).
   bool HasFullSetInBackpack() const;
   void DeleteItemWithName(std::string_view name, int32_t level);
 
@@ -102,12 +102,12 @@ class Items {
   void AddItem(std::shared_ptr<Item> item);
   void BuyItem(int32_t itemIndex);
   void InsertItem(int32_t id, std::shared_ptr<Item> item);
-  void InsertItemEq(int32_t id, std::shared_ptr<Item> item);
+  void InsertEquippedItem(int32_t id, std::shared_ptr<Item> item);
   void RemoveItem(int32_t id);
-  void RemoveItemEq(int32_t id);
+  void RemoveEquippedItem(int32_t id);
   void SellItem(int32_t itemIndex);
   void UpgradeItem(int32_t itemIndex, int32_t level, int32_t attack, int32_t deff, int64_t price);
-  void UpgradeItemEq(int32_t itemIndex, int32_t level, int32_t attack, int32_t deff, int64_t price);
+  void UpgradeEquippedItem(int32_t itemIndex, int32_t level, int32_t attack, int32_t deff, int64_t price);
   void EquipItem(int32_t itemIndex);
   void UnequipItem(int32_t itemIndex);
   // Stores the summed attack and defence of the equipped items.
@@ -131,7 +131,7 @@ class Items {
 
   // The numbers of the rules the pages apply.
   static int64_t SalePrice(const Item& item);
-  // nullopt when the item is already at maxUpgrade or above.
+  // nullopt when the item is already at MaxUpgrade or above.
   static std::optional<Upgrade> NextUpgrade(const Item& item);
   // The smallest whole number not below value × 1.1, the product in single precision.
   static int32_t UpgradedStat(int32_t value);

@@ -171,7 +171,7 @@ CloudSave::SaveObject CloudSave::BuildSaveObject() {
 
 void CloudSave::OpenSavedGame(std::function<void(SavedGameStatus, SavedGame)> answer) {
   services_.client.OpenWithAutomaticConflictResolution(
-      m_saveFileName, LocalGameServices::DataSource::ReadCacheOrNetwork,
+      SaveFileName, LocalGameServices::DataSource::ReadCacheOrNetwork,
       LocalGameServices::ConflictResolutionStrategy::UseLongestPlaytime, std::move(answer));
 }
 
@@ -216,7 +216,7 @@ void CloudSave::LoadGameFromCloud(bool forced) {
 
 void CloudSave::LoadFromCloud(AfterLoad afterLoadAction, bool forced) {
   if (services_.client.IsAuthenticated() && !isProcessing) {
-    services_.scheduler.StartRoutine(LoadFromCloudRoutin(std::move(afterLoadAction), forced));
+    services_.scheduler.StartRoutine(LoadFromCloudRoutine(std::move(afterLoadAction), forced));
     return;
   }
   if (!forced) return;
@@ -224,7 +224,7 @@ void CloudSave::LoadFromCloud(AfterLoad afterLoadAction, bool forced) {
   LoginFailed();
 }
 
-engine::Routine CloudSave::LoadFromCloudRoutin(AfterLoad afterLoadAction, bool forced) {
+engine::Routine CloudSave::LoadFromCloudRoutine(AfterLoad afterLoadAction, bool forced) {
   isProcessing = true;
   OpenSavedGame([this, forced](SavedGameStatus status, SavedGame game) { OnFileOpenToLoad(status, game, forced); });
   while (isProcessing) co_await engine::WaitFrame{};

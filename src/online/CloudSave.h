@@ -64,14 +64,14 @@ class CloudSave {
 
   using AfterLoad = std::function<void(const std::optional<std::string>&)>;
 
-  static constexpr const char* m_saveFileName = "vornak_savedata";
+  static constexpr const char* SaveFileName = "vornak_savedata";
 
   explicit CloudSave(Services services);
 
   // A record from the cloud has replaced the player's numbers and inventories.
   engine::Signal<> restored;
   // The interactive sign-in a forced request starts when the player is not signed in.
-  void SetSignIn(std::function<void(bool silient)> signIn) { signIn_ = std::move(signIn); }
+  void SetSignIn(std::function<void(bool silent)> signIn) { signIn_ = std::move(signIn); }
 
   // A forced request is the player's own (a settings button): it tells the player how it went.
   // The automatic ones (the timer, the start) are silent and only ever offer a better copy.
@@ -96,7 +96,7 @@ class CloudSave {
   void OnFileOpenToLoad(SavedGameStatus status, const SavedGame& game, bool forced);
   void OnGameLoad(SavedGameStatus status, const std::optional<std::string>& bytes, bool forced);
   void ProcessCloudData(const std::optional<std::string>& bytes, bool forced);
-  engine::Routine LoadFromCloudRoutin(AfterLoad afterLoadAction, bool forced);
+  engine::Routine LoadFromCloudRoutine(AfterLoad afterLoadAction, bool forced);
   // The record when it can be restored whole: a level of 1 or more and inventories that read.
   std::optional<SaveObject> Restorable(const std::string& data) const;
   void Offer(const SaveObject& record);

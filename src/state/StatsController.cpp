@@ -125,14 +125,14 @@ void StatsController::AddLevel(int32_t value) {
 
 int64_t StatsController::GetHp() { return ReadLong(PlayerField::Health); }
 void StatsController::SetHp(int64_t value) { WriteInt(PlayerField::Health, value); }
-void StatsController::addHp(int64_t value) {
+void StatsController::AddHp(int64_t value) {
   WriteInt(PlayerField::Health, engine::SaturatingAdd(GetHp(), value), true);
 }
 
 int64_t StatsController::MaxHpForLevel(int32_t level) {
   float f = level >= 250 ? 1.0f : std::max(static_cast<float>(level / 250), 0.1f);
   float levelF = static_cast<float>(level);
-  float m = static_cast<float>(hpMultiplier);
+  float m = static_cast<float>(HpMultiplier);
   float a = f * levelF;
   float b = a * m;
   float c = b * m;
@@ -149,7 +149,7 @@ void StatsController::SetEnergy(int32_t value) { WriteInt(PlayerField::Energy, v
 
 void StatsController::AddEnergy(int32_t value) {
   int64_t sum = int64_t{GetEnergy()} + value;
-  WriteInt(PlayerField::Energy, engine::SaturateToInt32(std::min<int64_t>(sum, maxEnergy)), true);
+  WriteInt(PlayerField::Energy, engine::SaturateToInt32(std::min<int64_t>(sum, MaxEnergy)), true);
 }
 
 // --- Experience and gold -------------------------------------------------------------------
@@ -195,8 +195,8 @@ void StatsController::AddTaskCompleted() {
 
 // --- Current task --------------------------------------------------------------------------
 
-int32_t StatsController::TasksInitiaded() { return ReadInt(PlayerField::TaskStarted); }
-void StatsController::SetTasksInitiaded() { WriteInt(PlayerField::TaskStarted, 1); }
+int32_t StatsController::TasksInitiated() { return ReadInt(PlayerField::TaskStarted); }
+void StatsController::SetTasksInitiated() { WriteInt(PlayerField::TaskStarted, 1); }
 int32_t StatsController::GetCurrentTaskKills() { return ReadInt(PlayerField::TaskKills); }
 void StatsController::SetCurrentTaskKills(int32_t value) { WriteInt(PlayerField::TaskKills, value); }
 void StatsController::ResetTaskKills() { WriteInt(PlayerField::TaskKills, 0); }
@@ -270,7 +270,7 @@ PlayerValue StatsController::Get(PlayerField field) {
     case PlayerField::Defence:
       return int64_t{GetDefence()};
     case PlayerField::TaskStarted:
-      return int64_t{TasksInitiaded()};
+      return int64_t{TasksInitiated()};
     case PlayerField::TaskKills:
       return int64_t{GetCurrentTaskKills()};
     case PlayerField::TaskKillTarget:
@@ -318,7 +318,7 @@ void StatsController::Set(PlayerField field, const PlayerValue& value) {
     case PlayerField::Defence:
       return SetDefence(whole());
     case PlayerField::TaskStarted:
-      if (number() == 1) SetTasksInitiaded();
+      if (number() == 1) SetTasksInitiated();
       return;
     case PlayerField::TaskKills:
       return SetCurrentTaskKills(whole());

@@ -22,8 +22,8 @@ class PreferenceStore;
 
 class StatsController : public engine::Component {
  public:
-  static constexpr int32_t hpMultiplier = 45;
-  static constexpr int32_t maxEnergy = 500;
+  static constexpr int32_t HpMultiplier = 45;
+  static constexpr int32_t MaxEnergy = 500;
 
   // One write: which number, and whether play raised it (AddLevel, AddFight, ...) or it was set
   // outright (a restore, the console, a new task). Leaderboards and milestones tell the two apart.
@@ -43,11 +43,11 @@ class StatsController : public engine::Component {
 
   int64_t GetHp();
   void SetHp(int64_t value);
-  void addHp(int64_t value);
+  void AddHp(int64_t value);
   int64_t GetMaxHp();
 
   int32_t GetEnergy();
-  int32_t GetMaxEnergy() const { return maxEnergy; }
+  int32_t GetMaxEnergy() const { return MaxEnergy; }
   void SetEnergy(int32_t value);
   void AddEnergy(int32_t value);
 
@@ -69,8 +69,8 @@ class StatsController : public engine::Component {
   void SetTasksCompleted(int32_t value);
   void AddTaskCompleted();
 
-  int32_t TasksInitiaded();
-  void SetTasksInitiaded();
+  int32_t TasksInitiated();
+  void SetTasksInitiated();
   int32_t GetCurrentTaskKills();
   void SetCurrentTaskKills(int32_t value);
   void ResetTaskKills();

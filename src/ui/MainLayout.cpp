@@ -5,7 +5,7 @@ namespace vornak {
 MainLayout MainLayout::Find(engine::Element& root) {
   MainLayout layout;
   layout.autoGUI = Need<engine::Element>(root, "Overlays/AutoGUI");
-  layout.bsMiniGame = Need<engine::Element>(root, "Overlays/BSMiniGame");
+  layout.blacksmithMiniGame = Need<engine::Element>(root, "Overlays/BSMiniGame");
   layout.exitDialog = Need<engine::Element>(root, "Overlays/ExitDialog");
   layout.popups.InfoPopup = Need<engine::Element>(root, "Popups/InfoPopup");
   layout.popups.InfoPopupText = Need<engine::Label>(root, "Popups/InfoPopup/Panel/Text");

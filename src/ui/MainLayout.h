@@ -15,7 +15,7 @@ namespace vornak {
 struct MainLayout {
   MenuController::Popups popups;
   engine::Element* autoGUI = nullptr;
-  engine::Element* bsMiniGame = nullptr;
+  engine::Element* blacksmithMiniGame = nullptr;
   engine::Element* exitDialog = nullptr;
 
   // Finds everything under `root`; throws DataError naming the first path that is missing.

@@ -55,18 +55,18 @@ void MenuController::ReturnFrom(PageId page) {
 }
 
 void MenuController::GoToMenu(PageId target, bool back, bool quick) {
-  if (animating) return;
+  if (animating_) return;
   if (!PageOf(target)) return;
   // Sliding a page out and in at once would leave it hidden; the current page is already there.
   if (target == currentMenu_) return;
-  animating = true;
+  animating_ = true;
 
   float duration = quick ? 0.0f : menuAnimationTime;
   float outX = back ? kOffScreenX : -kOffScreenX;
   float inX = -outX;
 
   const PageInfo& info = PageTable(target);
-  if (!info.waitsForSlide) animating = false;
+  if (!info.waitsForSlide) animating_ = false;
 
   engine::Element& oldPage = ElementOf(currentMenu_);
   Page& newPage = *PageOf(target);
@@ -79,7 +79,7 @@ void MenuController::GoToMenu(PageId target, bool back, bool quick) {
   tweener_.MoveX(oldPage, outX, duration, Ease::OutBack, 0.0f, [this, leaving, liftSwipeAfterOut] {
     // The page may have been brought back meanwhile (a fight lets the next request run at once).
     if (leaving != currentMenu_) ElementOf(leaving).SetActive(false);
-    animating = false;
+    animating_ = false;
     if (liftSwipeAfterOut) input_.ArmSwipe();
   });
 
@@ -93,21 +93,21 @@ void MenuController::GoToMenu(PageId target, bool back, bool quick) {
 }
 
 void MenuController::ShowExitDialog() {
-  if (animating || !overlays_.ExitDialog) return;
-  animating = true;
+  if (animating_ || !overlays_.ExitDialog) return;
+  animating_ = true;
   tweener_.MoveX(ElementOf(currentMenu_), kOffScreenX, menuAnimationTime, Ease::OutBack, 0.0f,
-                 [this] { animating = false; });
+                 [this] { animating_ = false; });
   overlays_.ExitDialog->anchoredPosition = {-kOffScreenX, 0.0f};
   overlays_.ExitDialog->SetActive(true);
   tweener_.MoveX(*overlays_.ExitDialog, 0.0f, menuAnimationTime, Ease::OutBack);
 }
 
 void MenuController::CancelExitDialog() {
-  if (animating || !overlays_.ExitDialog) return;
-  animating = true;
+  if (animating_ || !overlays_.ExitDialog) return;
+  animating_ = true;
   tweener_.MoveX(ElementOf(currentMenu_), 0.0f, menuAnimationTime, Ease::OutBack, 0.0f, [this] {
     overlays_.ExitDialog->SetActive(false);
-    animating = false;
+    animating_ = false;
   });
   tweener_.MoveX(*overlays_.ExitDialog, -kOffScreenX, menuAnimationTime, Ease::OutBack);
 }
@@ -158,7 +158,7 @@ void MenuController::OpenDevPlayStore() { OpenLink("dev_playstore"); }
 void MenuController::OpenGalvine() { OpenLink("galvine"); }
 void MenuController::OpenDiscord() { OpenLink("discord"); }
 void MenuController::OpenTOS() { OpenLink("terms_of_service"); }
-void MenuController::OpenPP() { OpenLink("privacy_policy"); }
+void MenuController::OpenPrivacyPolicy() { OpenLink("privacy_policy"); }
 
 void MenuController::ShowBars(const PlayerBars& bars) {
   if (Page* current = PageOf(currentMenu_)) current->Status().Show(bars);

@@ -88,7 +88,7 @@ class MenuController : public engine::Component {
   void OpenGalvine();
   void OpenDiscord();
   void OpenTOS();
-  void OpenPP();
+  void OpenPrivacyPolicy();
 
   // The current page's status block shows these numbers.
   void ShowBars(const PlayerBars& bars);
@@ -107,7 +107,7 @@ class MenuController : public engine::Component {
   std::string CurrentPageName() const { return PageTable(currentMenu_).name; }
   // Where going "back to the page left last" leads.
   PageId PageLeftLast() const;
-  bool Animating() const { return animating; }
+  bool Animating() const { return animating_; }
   // Null until that page has registered.
   Page* PageOf(PageId id) const { return pages_[static_cast<size_t>(id)]; }
   const Popups& GetPopups() const { return popups_; }
@@ -129,7 +129,7 @@ class MenuController : public engine::Component {
   std::array<Page*, kPageTable.size()> pages_{};
   PageId currentMenu_ = PageId::Start;
   PageId toDisable_ = PageId::Start;
-  bool animating = false;
+  bool animating_ = false;
 };
 
 }  // namespace vornak

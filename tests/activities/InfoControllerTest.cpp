@@ -28,7 +28,7 @@ TEST(InfoControllerTest, ShowsTheNumbersInTheirForms) {
   scene->statsController.SetLevel(1000);
   scene->statsController.SetExp(12345);
   scene->statsController.SetFights(1500);
-  scene->infoController.UpdateInformations();
+  scene->infoController.UpdateInformation();
   const std::string& text = (&InfoPage::InfoText(scene->root))->Text();
   std::string expected = scene->localisation.Format(
       "INFO_MENU",
@@ -40,7 +40,7 @@ TEST(InfoControllerTest, ShowsTheNumbersInTheirForms) {
   EXPECT_NE(text.find("1 000"), std::string::npos);
 
   scene->statsController.SetLevel(4000);
-  scene->infoController.UpdateInformations();
+  scene->infoController.UpdateInformation();
   EXPECT_EQ(scene->experienceController.GetNextLevelExperience(), 0);
 }
 

@@ -30,7 +30,7 @@ TEST(RuinsUpgradeTest, OneUpgradeStepRoundsThePriceToEvenAndRaisesTheStatsToTheC
       {77500000, 85250000, 9504, 10455},
   };
   for (const Case& c : cases) {
-    Item item{"id", "Relic", Items::ItemType::RING, "relic", c.stat, c.stat, 7, c.price, 1};
+    Item item{"id", "Relic", Items::ItemType::Ring, "relic", c.stat, c.stat, 7, c.price, 1};
     RuinsController::UpgradeDroppedItem(item);
     EXPECT_EQ(item.price, c.upgradedPrice) << c.price;
     EXPECT_EQ(item.attack, c.upgradedStat) << c.stat;
@@ -39,7 +39,7 @@ TEST(RuinsUpgradeTest, OneUpgradeStepRoundsThePriceToEvenAndRaisesTheStatsToTheC
   }
 
   // Zero stays zero through the most upgrades a drop can get, while one side still grows.
-  Item item{"id", "Shield", Items::ItemType::SHIELD, "shield", 0, 1, 0, 100, 1};
+  Item item{"id", "Shield", Items::ItemType::Shield, "shield", 0, 1, 0, 100, 1};
   int32_t previousDeff = item.deff;
   for (int i = 0; i < 85; ++i) {
     RuinsController::UpgradeDroppedItem(item);
@@ -76,7 +76,7 @@ class RuinsControllerTest : public test::TaskPageFixture {
 
 TEST_F(RuinsControllerTest, FirstVisitOfTheTasksPageReplacesTheDefaultTask) {
   scene->menuController.GoToMenu(PageId::Quests);
-  EXPECT_EQ(stats().TasksInitiaded(), 1);
+  EXPECT_EQ(stats().TasksInitiated(), 1);
   const int32_t count = stats().GetCurrentTaskMonstersCount();
   EXPECT_GE(count, 10);
   EXPECT_LE(count, 50);  // not the default 100
@@ -338,10 +338,10 @@ TEST_F(RuinsControllerTest, DropOfTheWantedItemShowsOnTheTaskAtOnce) {
   const Item drop = *items().GetInventory().front();
   ClearBackpack();
 
-  stats().SetTasksInitiaded();
+  stats().SetTasksInitiated();
   stats().SetCurrentTaskItem(drop.name);
   stats().SetCurrentTaskItemLevel(drop.level);
-  tasks.UpdateInformations();
+  tasks.UpdateInformation();
   EXPECT_NE(info.Text().find(": 0/1"), std::string::npos) << info.Text();
   Ready(1);
   scene->random.Seed(seed);

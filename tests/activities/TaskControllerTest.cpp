@@ -54,7 +54,7 @@ class TaskControllerTest : public test::TaskPageFixture {
     return item;
   }
   void SetTask(const std::string& monster, int32_t count, int32_t kills, const std::string& item, int32_t level) {
-    stats().SetTasksInitiaded();
+    stats().SetTasksInitiated();
     stats().SetCurrentTaskMonster(monster);
     stats().SetCurrentTaskMonstersCount(count);
     stats().SetCurrentTaskKills(kills);
@@ -73,14 +73,14 @@ class TaskControllerTest : public test::TaskPageFixture {
 };
 
 TEST_F(TaskControllerTest, FirstCheckReplacesTheDefaultTaskOnce) {
-  EXPECT_EQ(stats().TasksInitiaded(), 0);
+  EXPECT_EQ(stats().TasksInitiated(), 0);
   EXPECT_EQ(stats().GetCurrentTaskMonster(), "Rat");
   EXPECT_EQ(stats().GetCurrentTaskMonstersCount(), 100);
   EXPECT_EQ(stats().GetCurrentTaskItem(), "Short sword");
   EXPECT_EQ(stats().GetCurrentTaskItemLevel(), 15);
 
   tasks.VerifyStats();
-  EXPECT_EQ(stats().TasksInitiaded(), 1);
+  EXPECT_EQ(stats().TasksInitiated(), 1);
   const int32_t count = stats().GetCurrentTaskMonstersCount();
   EXPECT_GE(count, 10);
   EXPECT_LE(count, 50);  // the default 100 is out of a level-1 task's reach
@@ -152,7 +152,7 @@ TEST_F(TaskControllerTest, PageShowsTheTaskItsItemAndTheCompletedCount) {
   SetTask("Rat", 10, 2, "Short sword", 0);
   stats().SetTasksCompleted(1234);
   items().AddItem(Carried("Short sword", 0));
-  tasks.UpdateInformations();
+  tasks.UpdateInformation();
   EXPECT_EQ(info.Text(), "<b>Task #1 235</b>\nDefeat Rat: 2/10\nBring Short sword +0: 1/1");
   EXPECT_EQ(completed.Text(), "Completed tasks: 1 234");
   EXPECT_EQ(preview.Sprite(), ItemCatalogue::SpritePath(items().GetItemByName("Short sword")->sprite));
@@ -162,7 +162,7 @@ TEST_F(TaskControllerTest, PageShowsTheTaskItsItemAndTheCompletedCount) {
   // Without the item at exactly that level the task shows it as missing.
   stats().SetCurrentTaskItemLevel(1);
   stats().SetTasksCompleted(999999);
-  tasks.UpdateInformations();
+  tasks.UpdateInformation();
   EXPECT_EQ(info.Text(), "<b>Task #1 000 000</b>\nDefeat Rat: 2/10\nBring Short sword +1: 0/1");
   EXPECT_EQ(completed.Text(), "Completed tasks: 999 999");
   EXPECT_EQ(previewLevel.Text(), "+1");
@@ -170,7 +170,7 @@ TEST_F(TaskControllerTest, PageShowsTheTaskItsItemAndTheCompletedCount) {
 
 TEST_F(TaskControllerTest, ItemMissingFromTheCatalogueShowsAnEmptyTileWithItsLevel) {
   SetTask("Rat", 10, 0, "Crown of a forgotten age", 42);
-  tasks.UpdateInformations();
+  tasks.UpdateInformation();
   EXPECT_FALSE(preview.ActiveSelf());
   EXPECT_EQ(preview.Sprite(), "");
   EXPECT_EQ(previewLevel.Text(), "+42");
@@ -178,7 +178,7 @@ TEST_F(TaskControllerTest, ItemMissingFromTheCatalogueShowsAnEmptyTileWithItsLev
 
   // A known item afterwards brings the picture back.
   stats().SetCurrentTaskItem("Short sword");
-  tasks.UpdateInformations();
+  tasks.UpdateInformation();
   EXPECT_TRUE(preview.ActiveSelf());
   EXPECT_FALSE(preview.Sprite().empty());
 
@@ -205,7 +205,7 @@ TEST_F(TaskControllerTest, OnlyTheExactItemInTheBackpackWithEnoughKillsCompletes
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     while (!items().GetInventory().empty()) items().RemoveItem(0);
-    while (!items().GetEquipped().empty()) items().RemoveItemEq(0);
+    while (!items().GetEquipped().empty()) items().RemoveEquippedItem(0);
     SetTask("Rat", 5, c.kills, "Short sword", 15);
     items().AddItem(Carried("Short sword", c.carriedLevel));
     if (c.equipped) items().EquipItem(0);
@@ -373,7 +373,7 @@ TEST_F(TaskControllerTest, FightButtonFightsTheTaskMonsterAndKillsStopAtTheRequi
   stats().SetHp(stats().GetMaxHp());
   stats().SetEnergy(500);
   SetTask("Rat", 3, 0, "Short sword", 15);
-  tasks.UpdateInformations();
+  tasks.UpdateInformation();
   const int32_t fightsBefore = stats().GetFights();
   for (int i = 0; i < 5; ++i) fightBtn.Click();
   ASSERT_NE(scene->fightController.CurrentMonster(), nullptr);
@@ -382,7 +382,7 @@ TEST_F(TaskControllerTest, FightButtonFightsTheTaskMonsterAndKillsStopAtTheRequi
   EXPECT_EQ(stats().GetFights(), fightsBefore + 5);
   EXPECT_EQ(stats().GetEnergy(), 500 - 5 * 4);
   EXPECT_EQ(stats().GetCurrentTaskKills(), 3);
-  tasks.UpdateInformations();
+  tasks.UpdateInformation();
   EXPECT_NE(info.Text().find("Rat: 3/3"), std::string::npos) << info.Text();
 
   // The monster is looked up at the tap: a task changed since the last refresh is the one fought.
@@ -394,7 +394,7 @@ TEST_F(TaskControllerTest, FightButtonFightsTheTaskMonsterAndKillsStopAtTheRequi
 
 TEST_F(TaskControllerTest, FightButtonRefusesWithoutEnergyAndSendsTheWoundedToTheShaman) {
   SetTask("Rat", 3, 0, "Short sword", 15);
-  tasks.UpdateInformations();
+  tasks.UpdateInformation();
   const int32_t fightsBefore = stats().GetFights();
 
   stats().SetEnergy(3);

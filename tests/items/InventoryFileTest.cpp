@@ -23,7 +23,7 @@ std::string Scrambled(std::string_view json) { return EncryptorDecryptor::Encryp
 
 // Quotation marks, a backslash and letters outside ASCII in the texts, a price past what an int holds.
 std::shared_ptr<Items::Item> AwkwardItem() {
-  auto item = MakeItem("Żmija's \"fang\" \\ öäü", Items::ItemType::NECKLACE, 12, 34, 56, 3'000'000'000, 78);
+  auto item = MakeItem("Żmija's \"fang\" \\ öäü", Items::ItemType::Necklace, 12, 34, 56, 3'000'000'000, 78);
   item->id = "żmija_fang";
   item->sprite = "zmija_fang";
   return item;
@@ -46,10 +46,10 @@ TEST_F(InventoryFileTest, FileHoldsTheScrambledCompactJsonOfTheList) {
 
 TEST_F(InventoryFileTest, AwkwardItemSurvivesASaveAndARestart) {
   auto items = Reopen();
-  auto big = MakeItem("Hoard", Items::ItemType::RING, -3, 0, 100, std::numeric_limits<int64_t>::max());
+  auto big = MakeItem("Hoard", Items::ItemType::Ring, -3, 0, 100, std::numeric_limits<int64_t>::max());
   items->AddItem(AwkwardItem());
   items->AddItem(big);
-  items->InsertItemEq(0, AwkwardItem());
+  items->InsertEquippedItem(0, AwkwardItem());
 
   auto again = Reloaded();
   ASSERT_EQ(again->GetInventory().size(), 2u);
@@ -72,8 +72,8 @@ TEST_F(InventoryFileTest, FreshInstallationStartsEmptyAndHandsOutTheEmptyForm) {
 
 TEST_F(InventoryFileTest, LoadingKeepsTheStoredTotals) {
   auto items = Reopen();
-  items->InsertItemEq(0, MakeItem("Sword", Items::ItemType::SWORD, 40, 0));
-  items->AddItem(MakeItem("Cap", Items::ItemType::HELMET));
+  items->InsertEquippedItem(0, MakeItem("Sword", Items::ItemType::Sword, 40, 0));
+  items->AddItem(MakeItem("Cap", Items::ItemType::Helmet));
   items->RefreshCurrentStats();
   scene->dataFolder.Delete(InventoryFiles::Equipped);
   stats().SetAttack(7);
@@ -121,7 +121,7 @@ TEST_F(InventoryFileTest, UnreadableFileIsSetAsideReportedAndTheListStartsEmpty)
     EXPECT_NE(ErrorLines().back().find(aside), std::string::npos) << ErrorLines().back();
 
     // The next save starts a new file beside the kept one.
-    items.AddItem(MakeItem("Cap", Items::ItemType::HELMET));
+    items.AddItem(MakeItem("Cap", Items::ItemType::Helmet));
     EXPECT_EQ(folder.Read(aside), c.content);
     EXPECT_EQ(InventoryText::Unscramble(folder.Read(InventoryFiles::Backpack)).size(), 1u);
   }
@@ -145,11 +145,11 @@ TEST_F(InventoryFileTest, TextWithoutTheListMemberReadsAsEmpty) {
 }
 
 TEST_F(InventoryFileTest, ChangeBeforeTheStartUpLoadKeepsTheFilesItems) {
-  Reopen()->AddItem(MakeItem("Kept", Items::ItemType::RING));
+  Reopen()->AddItem(MakeItem("Kept", Items::ItemType::Ring));
   auto items = Reopen();  // the next start, before its one-second load
   EXPECT_TRUE(items->GetInventory().empty());
 
-  items->AddItem(MakeItem("Bought", Items::ItemType::BOOTS));
+  items->AddItem(MakeItem("Bought", Items::ItemType::Boots));
   items->LoadInventory();
 
   EXPECT_EQ(Names(items->GetInventory()), (std::vector<std::string>{"Kept", "Bought"}));
@@ -161,7 +161,7 @@ TEST_F(InventoryFileTest, FailedSaveIsLoggedAndTheListStays) {
   // A folder where the file belongs: the rename that replaces the file cannot succeed.
   std::filesystem::create_directory(scene->dataFolder.PathOf(InventoryFiles::Backpack));
 
-  items->AddItem(MakeItem("Cap", Items::ItemType::HELMET));
+  items->AddItem(MakeItem("Cap", Items::ItemType::Helmet));
 
   EXPECT_EQ(Names(items->GetInventory()), (std::vector<std::string>{"Cap"}));
   ASSERT_EQ(ErrorLines().size(), 1u);
@@ -174,9 +174,9 @@ TEST_F(InventoryFileTest, FailedSaveIsLoggedAndTheListStays) {
 TEST_F(InventoryFileTest, ToTextAndFromTextCarryBothListsWhole) {
   auto source = Reopen();
   source->AddItem(AwkwardItem());
-  source->AddItem(MakeItem("Cap", Items::ItemType::HELMET, 0, 3));
-  source->InsertItemEq(0, MakeItem("Sword", Items::ItemType::SWORD, 21, 1));
-  source->InsertItemEq(1, MakeItem("Ring", Items::ItemType::RING, 4, 2));
+  source->AddItem(MakeItem("Cap", Items::ItemType::Helmet, 0, 3));
+  source->InsertEquippedItem(0, MakeItem("Sword", Items::ItemType::Sword, 21, 1));
+  source->InsertEquippedItem(1, MakeItem("Ring", Items::ItemType::Ring, 4, 2));
   const std::string backpack = source->LoadInventoryToString();
   const std::string equipped = source->LoadEquippedInventoryToString();
   EXPECT_EQ(backpack, FileText(InventoryFiles::Backpack));
@@ -186,7 +186,7 @@ TEST_F(InventoryFileTest, ToTextAndFromTextCarryBothListsWhole) {
   engine::DataFolder folder(other.path());
   Items target({}, Items::Engine{folder, scene->log, scene->random, *scene->clock}, stats(),
                scene->achievementReporter);
-  target.AddItem(MakeItem("Replaced", Items::ItemType::BOOTS));
+  target.AddItem(MakeItem("Replaced", Items::ItemType::Boots));
   stats().SetAttack(0);
   stats().SetDefence(0);
 
@@ -207,8 +207,8 @@ TEST_F(InventoryFileTest, ToTextAndFromTextCarryBothListsWhole) {
 
 TEST_F(InventoryFileTest, FromTextOfGarbageChangesNothing) {
   auto items = Reloaded();
-  items->AddItem(MakeItem("Cap", Items::ItemType::HELMET));
-  items->InsertItemEq(0, MakeItem("Sword", Items::ItemType::SWORD, 9));
+  items->AddItem(MakeItem("Cap", Items::ItemType::Helmet));
+  items->InsertEquippedItem(0, MakeItem("Sword", Items::ItemType::Sword, 9));
   stats().SetAttack(3);
   const std::string backpackBefore = FileText(InventoryFiles::Backpack);
   const std::string equippedBefore = FileText(InventoryFiles::Equipped);

@@ -38,7 +38,7 @@ TEST(ItemCatalogueTest, EverySlotHasGearFromTheFirstLevelToTheLast) {
   std::map<Items::ItemType, std::vector<std::shared_ptr<const Items::Item>>> bySlot;
   for (const auto& item : ItemCatalogue::Load(kShipped))
     if (item->name.rfind("Ghastly ", 0) != 0) bySlot[item->type].push_back(item);
-  ASSERT_EQ(bySlot.size(), static_cast<size_t>(Items::typesCount));
+  ASSERT_EQ(bySlot.size(), static_cast<size_t>(Items::TypesCount));
   for (auto& [type, items] : bySlot) {
     SCOPED_TRACE(static_cast<int>(type));
     std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a->min_lvl < b->min_lvl; });
@@ -61,7 +61,7 @@ TEST(ItemCatalogueTest, FullyUpgradedBestSetStaysWithinTheTotals) {
   std::map<Items::ItemType, std::pair<int32_t, int32_t>> best;
   for (const auto& item : ItemCatalogue::Load(kShipped)) {
     auto [attack, deff] = std::pair{item->attack, item->deff};
-    for (int32_t level = item->level; level < Items::maxUpgrade; ++level) {
+    for (int32_t level = item->level; level < Items::MaxUpgrade; ++level) {
       attack = Items::UpgradedStat(attack);
       deff = Items::UpgradedStat(deff);
     }
@@ -85,7 +85,7 @@ class BrokenCatalogueTest : public ::testing::Test {
     fs::create_directories(dir.path() / ItemCatalogue::PictureFolder);
     for (const ItemSlotInfo& slot : kItemSlots) Picture(slot.emptySprite);
     items.push_back(Entry("Short sword", 0, 1));
-    for (int slot = 0; slot < Items::typesCount; ++slot)
+    for (int slot = 0; slot < Items::TypesCount; ++slot)
       items.push_back(Entry(kItemSlots[slot].fullSetPiece, slot, 666));
   }
 
@@ -114,7 +114,7 @@ TEST_F(BrokenCatalogueTest, SmallestValidCatalogueLoads) {
   Items::ItemList list = ItemCatalogue::Load(Write());
   ASSERT_EQ(list.size(), items.size());
   EXPECT_EQ(list[0]->name, "Short sword");
-  EXPECT_EQ(list[8]->type, Items::ItemType::NECKLACE);
+  EXPECT_EQ(list[8]->type, Items::ItemType::Necklace);
   EXPECT_EQ(list[8]->name, "Ghastly relic");
 }
 

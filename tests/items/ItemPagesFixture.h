@@ -87,7 +87,7 @@ class ItemPagesFixture : public ::testing::Test {
   // Fills the backpack with plain caps up to `count` items.
   void FillBackpack(int count) {
     while (static_cast<int>(items().GetInventory().size()) < count)
-      items().AddItem(MakeItem("Cap " + std::to_string(items().GetInventory().size()), Type::HELMET, 0, 1));
+      items().AddItem(MakeItem("Cap " + std::to_string(items().GetInventory().size()), Type::Helmet, 0, 1));
   }
   std::vector<std::string> EventNames() {
     std::vector<std::string> names;

@@ -34,7 +34,7 @@ struct StandaloneShop {
               scene.statsController, scene.achievementReporter),
         services{scene.menuController, scene.gameManager, scene.statsController, items,
                  scene.localisation,   scene.analytics},
-        backpack(services, scene.pageLayouts.at("EQGUI"), backpackGrid, BackpackController::CurrentMenu::SHOP),
+        backpack(services, scene.pageLayouts.at("EQGUI"), backpackGrid, BackpackController::CurrentMenu::Shop),
         shop(services, scene.pageLayouts.at("EQGUI"), offerGrid, backpack) {
     offerGrid.sizeDelta = {960.0f, 100.0f};
     backpackGrid.sizeDelta = {960.0f, 100.0f};
@@ -59,7 +59,7 @@ TEST_F(ShopPageTest, TheOfferIsSortedByMinimumLevelInFullRowsOfFive) {
     std::map<const Items::Item*, int> position;
     // Minimum levels 6, 5, 4, 3, 6, 5, ...: equal levels come up again further down the catalogue.
     for (int i = 0; i < c.catalogueSize; ++i) {
-      records.push_back(MakeItem("Item " + std::to_string(i), Type::RING, 1, 1, 0, 100, 6 - i % 4));
+      records.push_back(MakeItem("Item " + std::to_string(i), Type::Ring, 1, 1, 0, 100, 6 - i % 4));
       position[records.back().get()] = i;
     }
     StandaloneShop standalone(*scene.scene, test::MakeCatalogue(records));
@@ -173,9 +173,9 @@ TEST_F(ShopPageTest, SellingPaysAQuarterAndMovesTheLaterItemsUp) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.price);
     while (!items().GetInventory().empty()) items().RemoveItem(0);
-    Give(MakeItem("First", Type::RING));
-    Give(MakeItem("Sold", Type::SWORD, 12, 3, 7, c.price, 2));
-    Give(MakeItem("Last", Type::BOOTS));
+    Give(MakeItem("First", Type::Ring));
+    Give(MakeItem("Sold", Type::Sword, 12, 3, 7, c.price, 2));
+    Give(MakeItem("Last", Type::Boots));
     stats().SetGold(100);
     Open(PageId::Start);
     Open(PageId::Shop);

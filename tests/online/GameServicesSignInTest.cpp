@@ -62,7 +62,7 @@ TEST_F(SignInFixture, TheSettingsButtonsFollowTheSignInState) {
 
 TEST_F(SignInFixture, AServicePageWhileSignedOutRetriesTheSignInAndDoesNotOpenLater) {
   game.Start();
-  game.online->signIn.ShowAchievments();
+  game.online->signIn.ShowAchievements();
   EXPECT_EQ(game.InfoText(), GameServicesSignIn::kRetryMessage);
   engine::Element& overlay = game->root.Find("Popups/ServiceOverlay");
   EXPECT_TRUE(overlay.Find("SignIn").ActiveSelf());
@@ -71,7 +71,7 @@ TEST_F(SignInFixture, AServicePageWhileSignedOutRetriesTheSignInAndDoesNotOpenLa
   game.Frames(10);
   EXPECT_TRUE(game.online->client.IsAuthenticated());
   EXPECT_FALSE(overlay.ActiveSelf()) << "the achievements page waits for the next press";
-  game.online->signIn.ShowAchievments();
+  game.online->signIn.ShowAchievements();
   EXPECT_TRUE(overlay.ActiveSelf());
   EXPECT_TRUE(overlay.Find("Achievements").ActiveSelf());
 }

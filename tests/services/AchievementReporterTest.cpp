@@ -98,7 +98,7 @@ TEST_F(ReporterFixture, TheFullSetCountsOnlyInTheBackpack) {
   std::vector<const char*> set;
   for (const ItemSlotInfo& slot : kItemSlots) set.push_back(slot.fullSetPiece);
   for (size_t i = 0; i + 1 < set.size(); ++i) scene->items.AddItem(Piece(set[i], 100));
-  scene->items.InsertItemEq(0, Piece(set.back(), 100));
+  scene->items.InsertEquippedItem(0, Piece(set.back(), 100));
   reporter.SyncGameServices();
   EXPECT_TRUE(client.ProgressOf(AchievementIds::kGhastlySet100).empty());
 

@@ -58,7 +58,7 @@ TEST_F(StatsControllerTest, AddsKeepTheirBounds) {
   stats().AddEnergy(-600);
   EXPECT_EQ(stats().GetEnergy(), -100);
   stats().SetHp(5);
-  stats().addHp(-8);
+  stats().AddHp(-8);
   EXPECT_EQ(stats().GetHp(), -3);
 }
 

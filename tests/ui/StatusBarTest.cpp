@@ -11,7 +11,7 @@ class StatusBarTest : public ::testing::Test {
  protected:
   void SetUp() override {
     scene->statsController.AcceptTOS(true);
-    scene->statsController.SetEnergy(StatsController::maxEnergy);  // no regeneration to redraw
+    scene->statsController.SetEnergy(StatsController::MaxEnergy);  // no regeneration to redraw
     scene->Load();
     scene->Run(4.5);  // past the start-up routines
   }

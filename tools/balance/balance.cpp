@@ -74,7 +74,7 @@ struct Player {
   int64_t gold = 1000;
   int32_t energy = 500;
   // Copies of the shop's items, so that the blacksmith can change them.
-  std::array<std::optional<Items::Item>, Items::typesCount> worn{};
+  std::array<std::optional<Items::Item>, Items::TypesCount> worn{};
   int32_t Attack() const { return 5 * level + Scaled(&Items::Item::attack); }
   int32_t Defence() const { return Scaled(&Items::Item::deff); }
   int32_t Scaled(int32_t Items::Item::*stat) const {
@@ -176,7 +176,7 @@ class Simulation {
   enum class Page { Fight, Monsters, Shaman };
 
   void Step() {
-    player_.energy = std::min(player_.energy + 2, StatsController::maxEnergy);  // 4 a second
+    player_.energy = std::min(player_.energy + 2, StatsController::MaxEnergy);  // 4 a second
     switch (page_) {
       case Page::Fight:
         page_ = Page::Monsters;

@@ -14,7 +14,7 @@ SettingsPage::SettingsPage(const Refs& refs, std::function<void()> reset) : Page
   Part<engine::Button>("Content/RateGame").AddListener([&menu] { menu.OpenAppInPlayStore(); });
   Part<engine::Button>("Content/MoreGames").AddListener([&menu] { menu.OpenDevPlayStore(); });
   Part<engine::Button>("Content/Terms").AddListener([&menu] { menu.OpenTOS(); });
-  Part<engine::Button>("Content/Privacy").AddListener([&menu] { menu.OpenPP(); });
+  Part<engine::Button>("Content/Privacy").AddListener([&menu] { menu.OpenPrivacyPolicy(); });
   // Wiping the save asks first.
   Localisation& text = refs.localisation;
   Part<engine::Button>("Content/Reset").AddListener([&menu, &text, reset = std::move(reset)] {

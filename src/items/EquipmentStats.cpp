@@ -1,4 +1,4 @@
-#include "items/EQStats.h"
+#include "items/EquipmentStats.h"
 
 #include "engine/widgets/Label.h"
 #include "game/NumberFormat.h"
@@ -7,7 +7,7 @@
 
 namespace vornak {
 
-EQStats::EQStats(StatsController& statsController, Localisation& localisation, engine::Label& statsText)
+EquipmentStats::EquipmentStats(StatsController& statsController, Localisation& localisation, engine::Label& statsText)
     : statsController_(statsController), localisation_(localisation), statsText_(statsText) {
   statsText_.onEnable.push_back([this] { RefreshStats(); });
   localisation_.languageChanged.Connect([this] {
@@ -15,7 +15,7 @@ EQStats::EQStats(StatsController& statsController, Localisation& localisation, e
   });
 }
 
-void EQStats::RefreshStats() {
+void EquipmentStats::RefreshStats() {
   statsText_.SetText(localisation_.Format(
       "EQ_STATS", {ChangeNumber(statsController_.GetAttack()), ChangeNumber(statsController_.GetDefence())}));
 }
