@@ -18,8 +18,7 @@
 namespace vornak {
 
 RuinsController::RuinsController(Services services, engine::Element& page, engine::Button& ruinsBtn)
-    : gameManager_(services.gameManager),
-      menuController_(services.menuController),
+    : menuController_(services.menuController),
       statsController_(services.statsController),
       taskController_(services.taskController),
       items_(services.items),

@@ -6,7 +6,6 @@
 
 #include "engine/widgets/Element.h"
 #include "engine/widgets/Label.h"
-#include "game/GameManager.h"
 #include "game/NumberFormat.h"
 #include "services/Analytics.h"
 #include "services/Localisation.h"
@@ -16,11 +15,10 @@
 namespace vornak {
 
 ShamanController::ShamanController(StatsController& statsController, MenuController& menuController,
-                                   GameManager& gameManager, Analytics& analytics, Localisation& localisation,
-                                   engine::Element& page, engine::Label& goldText, engine::Label& energyText)
+                                   Analytics& analytics, Localisation& localisation, engine::Element& page,
+                                   engine::Label& goldText, engine::Label& energyText)
     : statsController_(statsController),
       menuController_(menuController),
-      gameManager_(gameManager),
       analytics_(analytics),
       localisation_(localisation),
       goldText_(goldText),

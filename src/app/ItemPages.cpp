@@ -39,7 +39,7 @@ const engine::LayoutLoader& TileLayout(const std::map<std::string, engine::Layou
 }
 
 ItemServices Services(const ItemPages::Refs& refs) {
-  return ItemServices{refs.menuController, refs.gameManager, refs.stats, refs.items, refs.localisation, refs.analytics};
+  return ItemServices{refs.menuController, refs.stats, refs.items, refs.localisation, refs.analytics};
 }
 
 std::string At(const char* page, const char* path) { return std::string(page) + "/" + path; }

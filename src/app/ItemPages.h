@@ -29,7 +29,6 @@ class ItemPages {
   struct Refs {
     StatsController& stats;
     Items& items;
-    GameManager& gameManager;
     MenuController& menuController;
     Localisation& localisation;
     Analytics& analytics;

@@ -9,7 +9,6 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Element.h"
 #include "engine/widgets/Label.h"
-#include "game/GameManager.h"
 #include "game/NumberFormat.h"
 #include "progression/ExperienceController.h"
 #include "services/Analytics.h"
@@ -54,15 +53,13 @@ int64_t BaseDamage(int32_t attack, int32_t defence, bool aboveDefence, float fix
 
 FightController::FightController(StatsController& statsController, ExperienceController& experienceController,
                                  Monsters& monsters, engine::Random& random, Analytics& analytics,
-                                 Localisation& localisation, GameManager& gameManager, MenuController& menuController,
-                                 Elements elements)
+                                 Localisation& localisation, MenuController& menuController, Elements elements)
     : statsController_(statsController),
       experienceController_(experienceController),
       monsters_(monsters),
       random_(random),
       analytics_(analytics),
       localisation_(localisation),
-      gameManager_(gameManager),
       menuController_(menuController),
       elements_(elements) {}
 

@@ -21,7 +21,6 @@ class Label;
 }  // namespace engine
 class Analytics;
 class ExperienceController;
-class GameManager;
 class Localisation;
 class MenuController;
 class StatsController;
@@ -101,7 +100,7 @@ class FightController {
   };
 
   FightController(StatsController& statsController, ExperienceController& experienceController, Monsters& monsters,
-                  engine::Random& random, Analytics& analytics, Localisation& localisation, GameManager& gameManager,
+                  engine::Random& random, Analytics& analytics, Localisation& localisation,
                   MenuController& menuController, Elements elements);
   void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 
@@ -146,7 +145,6 @@ class FightController {
   engine::Random& random_;
   Analytics& analytics_;
   Localisation& localisation_;
-  GameManager& gameManager_;
   MenuController& menuController_;
   Elements elements_;
   Hooks hooks_;

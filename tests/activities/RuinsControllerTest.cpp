@@ -53,8 +53,8 @@ TEST(RuinsUpgradeTest, OneUpgradeStepRoundsThePriceToEvenAndRaisesTheStatsToTheC
 class RuinsControllerTest : public test::TaskPageFixture {
  protected:
   RuinsControllerTest()
-      : ruins(RuinsController::Services{scene->gameManager, scene->menuController, scene->statsController, tasks,
-                                        scene->items, scene->random, scene->analytics, scene->localisation},
+      : ruins(RuinsController::Services{scene->menuController, scene->statsController, tasks, scene->items,
+                                        scene->random, scene->analytics, scene->localisation},
               scene->menuController.PageOf(PageId::Quests)->Element(), exploreBtn) {}
 
   void ClearBackpack() {

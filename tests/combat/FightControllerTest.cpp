@@ -126,7 +126,7 @@ class FightControllerTest : public ::testing::Test {
                      {"Wisp", 1, 1, 1000, 0, 100, 20},                // falls to any blow
                  }),
         fight(scene->statsController, scene->experienceController, monsters, scene->random, scene->analytics,
-              scene->localisation, scene->gameManager, scene->menuController,
+              scene->localisation, scene->menuController,
               FightController::Elements{&versus, &log, &summary, &result, &autoBtn}) {
     fight.SetHooks({.startAutoFight = [this](int32_t id) { autoStarts.push_back(id); }});
   }
@@ -305,7 +305,7 @@ TEST_F(FightControllerTest, LevelUpRefillIsReducedByThisFightsWounds) {
   // The Marsh Hag gives nothing, so use a copy that pays a level's worth of experience.
   Monsters rich(scene->random, {{"Rat", 1, 300, 20, 15, 2000, 0}});
   FightController richFight(scene->statsController, scene->experienceController, rich, scene->random, scene->analytics,
-                            scene->localisation, scene->gameManager, scene->menuController,
+                            scene->localisation, scene->menuController,
                             FightController::Elements{&versus, &log, &summary, &result, &autoBtn});
   SetPlayer(1, 60, 10, 20000, 1000, 0);
   const FightController::BattleReport report = richFight.Battle(0);

@@ -32,8 +32,7 @@ struct StandaloneShop {
   StandaloneShop(MainScene& scene, Items::ItemList catalogue)
       : items(std::move(catalogue), Items::Engine{scene.dataFolder, scene.log, scene.random, *scene.clock},
               scene.statsController, scene.achievementReporter),
-        services{scene.menuController, scene.gameManager, scene.statsController, items,
-                 scene.localisation,   scene.analytics},
+        services{scene.menuController, scene.statsController, items, scene.localisation, scene.analytics},
         backpack(services, scene.pageLayouts.at("EQGUI"), backpackGrid, BackpackController::CurrentMenu::Shop),
         shop(services, scene.pageLayouts.at("EQGUI"), offerGrid, backpack) {
     offerGrid.sizeDelta = {960.0f, 100.0f};
