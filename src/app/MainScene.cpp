@@ -225,7 +225,8 @@ MainScene::MainScene(const MainSceneOptions& options)
                                           menuController, localisation, scheduler, log,
                                           root.Get<engine::Label>("Popups/DialogPopup/Panel/Close/Text")},
                    StoreSetAside(*store)),
-      onlineServices(*this, options.cloudDir) {
+      onlineServices(*this, options.cloudDir),
+      saveTransferMenu(*this) {
   Progress(options_, 0.2f);
   virtualClock_ = dynamic_cast<engine::VirtualClock*>(clock.get());
   // The dispatch sites: each input event, each hook call and each timed call is one transaction.
@@ -270,7 +271,7 @@ MainScene::MainScene(const MainSceneOptions& options)
           [this](const std::string& url) {
             menuController.ShowInfoPopup(localisation.Format("LINK_NOT_OPENED", {url}));
           },
-      .closeServicePage = [this] { return onlineServices.pages.BackPressed(); },
+      .closeServicePage = [this] { return onlineServices.pages.BackPressed() || saveTransferMenu.BackPressed(); },
       .dialogClosed = [this] { saveRecovery.DialogClosed(); },
   });
   settingsPage.SetRefreshServicesButton([this] { onlineServices.signIn.RefreshGameServicesButton(); });

@@ -16,6 +16,7 @@
 #include "activities/TaskController.h"
 #include "app/ItemPages.h"
 #include "app/OnlineServices.h"
+#include "app/SaveTransferMenu.h"
 #include "app/SaveBackups.h"
 #include "app/SaveRecovery.h"
 #include "app/pages/FightPage.h"
@@ -200,6 +201,7 @@ class MainScene {
   SaveRecovery saveRecovery;
   // Last: it wires itself into the components above.
   OnlineServices onlineServices;
+  SaveTransferMenu saveTransferMenu;
 
   Page& PageOf(PageId id) { return *menuController.PageOf(id); }
 
