@@ -26,10 +26,9 @@ OnlineServices::OnlineServices(MainScene& scene, const std::filesystem::path& cl
     : client(scene.scheduler, scene.log, CloudFolderOr(cloudFolder)),
       remote(scene.scheduler, scene.log, *scene.store),
       platform(client, remote, *scene.store),
-      achievements(scene.statsController, scene.experienceController, scene.items, platform),
       cloudSave(CloudSave::Services{scene.statsController, scene.items, platform, scene.menuController,
-                                    scene.localisation, scene.gameManager, scene.infoController, scene.scheduler}),
-      signIn(platform, scene.scheduler, scene.menuController, cloudSave, achievements),
+                                    scene.localisation, scene.scheduler}),
+      signIn(platform, scene.scheduler, scene.menuController, cloudSave, scene.achievementReporter),
       appServices(client.Folder()),
       messaging(scene.scheduler, scene.log, client),
       startup(appServices, messaging, scene.analytics, scene.log),
@@ -40,10 +39,9 @@ OnlineServices::OnlineServices(MainScene& scene, const std::filesystem::path& cl
   client.SetSignInPrompt([this](ServicePages::SignInDone done) { pages.ShowSignIn(std::move(done)); });
   client.SetPages([this] { pages.ShowAchievements(); }, [this] { pages.ShowLeaderboards(); });
   platform.SetPages([this] { pages.ShowAchievements(); }, [this] { pages.ShowLeaderboards(); });
-  cloudSave.SetSignIn([this](bool silient) { signIn.SignInGameServices(silient); });
-  scene.statsController.SetGameServices(platform);
-  scene.items.SetGameServices(platform);
-  scene.menuController.SetGameServices(platform);
+  cloudSave.SetSignIn([this](bool silent) { signIn.SignInGameServices(silent); });
+  cloudSave.restored.Connect([&scene] { scene.infoController.UpdateInformation(); });
+  scene.achievementReporter.SetGameServices(platform);
   BindSettingsButtons(scene);
   messaging.Start();
   // A server's push messages come from its inbox, looked at as often as the local one.
@@ -64,10 +62,15 @@ void OnlineServices::BindSettingsButtons(MainScene& scene) {
   };
   engine::Element* login = bind("GameServicesLogin", [this] { signIn.SignInGameServices(false); });
   engine::Element* logout = bind("GameServicesLogout", [this] { signIn.GameServicesLogout(); });
-  bind("Achievements", [this] { signIn.ShowAchievments(); });
+  bind("Achievements", [this] { signIn.ShowAchievements(); });
   bind("Leaderboards", [this] { signIn.ShowLeaderboards(); });
   bind("CloudSave", [this] { cloudSave.SaveGameToCloud(true); });
   bind("CloudLoad", [this] { cloudSave.LoadGameFromCloud(true); });
+  // The online version's link counts as an achievement of its own.
+  bind("OnlineGame", [this, &scene] {
+    scene.achievementReporter.ReportOnlineVersion();
+    scene.menuController.OpenGalvine();
+  });
   signIn.SetButtons(login, logout);
 }
 

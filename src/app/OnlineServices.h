@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "engine/widgets/LayoutLoader.h"
-#include "online/AchievementReporter.h"
 #include "online/AppServicesPlatform.h"
 #include "online/AppServicesStartup.h"
 #include "online/CloudSave.h"
@@ -39,7 +38,6 @@ class OnlineServices {
   RemoteGameServices remote;
   // The platform the player chose; everything below talks to this one.
   SelectedGameServices platform;
-  AchievementReporter achievements;
   CloudSave cloudSave;
   GameServicesSignIn signIn;
   AppServicesPlatform appServices;

@@ -8,7 +8,7 @@
 #include "engine/FolderLock.h"
 #include "engine/LocalClock.h"
 #include "engine/SqlitePreferenceStore.h"
-#include "game/SaveTransfer.h"
+#include "app/SaveTransfer.h"
 
 namespace vornak {
 

@@ -1,5 +1,5 @@
 // vornak --export and --import: the whole save of a folder no game runs on, written to or replaced
-// from one file (game/SaveTransfer.h). The folder is locked as a game locks it, so both throw
+// from one file (app/SaveTransfer.h). The folder is locked as a game locks it, so both throw
 // engine::FolderBusy while a game holds it.
 #pragma once
 

@@ -10,7 +10,9 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/ScrollArea.h"
 #include "engine/widgets/Toggle.h"
-#include "game/SaveTransfer.h"
+#include "app/SaveTransfer.h"
+#include "app/pages/SettingsPage.h"
+#include "ui/Page.h"
 
 namespace vornak {
 
@@ -34,7 +36,7 @@ SaveTransferMenu::SaveTransferMenu(MainScene& scene)
     HideImportList();
   });
   // The page opens on its buttons, not on a list left open when the player went elsewhere.
-  scene.layout.pages.at("settings").element->onEnable.push_back([this] { HideImportList(); });
+  Page::ElementIn(scene.root, PageId::Settings).onEnable.push_back([this] { HideImportList(); });
 }
 
 void SaveTransferMenu::ExportSave() {
@@ -100,16 +102,12 @@ bool SaveTransferMenu::BackPressed() {
   return true;
 }
 
-// The dialog's confirm button carries only the latest action, as every caller of the dialog sets it.
 void SaveTransferMenu::ConfirmImport(const std::filesystem::path& file) {
-  engine::Button& confirm = *scene_.layout.popups.DialogPopupBtn;
-  confirm.RemoveAllListeners();
-  confirm.AddListener([this, file] {
-    scene_.menuController.HideDialogPopup();
-    ImportSave(file);
-  });
-  scene_.menuController.ShowDialogPopup(scene_.localisation.Format("IMPORT_SAVE_CONFIRM", {file.filename().string()}),
-                                        scene_.localisation.Get("YES"));
+  scene_.menuController.ShowDialog(scene_.localisation.Format("IMPORT_SAVE_CONFIRM", {file.filename().string()}),
+                                   scene_.localisation.Get("YES"), [this, file] {
+                                     scene_.menuController.HideDialogPopup();
+                                     ImportSave(file);
+                                   });
 }
 
 void SaveTransferMenu::ImportSave(const std::filesystem::path& file) {
@@ -137,14 +135,13 @@ void SaveTransferMenu::ShowImportedSave() {
   scene_.items.LoadInventory();
   scene_.items.LoadEquippedInventory();
   scene_.settingsController.InitSound();
-  scene_.layout.soundToggle->SetIsOnWithoutNotify(scene_.settingsController.GetSoundStatus());
-  scene_.statsController.Start();  // the auto-heal controls show the stored settings
+  SettingsPage::SoundToggle(scene_.root).SetIsOnWithoutNotify(scene_.settingsController.GetSoundStatus());
+  scene_.fightPage.Start();  // the auto-heal controls show the stored settings
   // The language came with the save: its listeners redraw every text and the dropdown's caption,
   // without writing an entry the imported save may not have.
-  const auto languageListeners = scene_.localisation.onLanguageChanged;
-  for (const auto& listener : languageListeners) listener();
-  scene_.gameManager.RefreshStats();
-  scene_.infoController.UpdateInformations();
+  scene_.localisation.languageChanged.Emit();
+  scene_.gameManager.RefreshBars();
+  scene_.infoController.UpdateInformation();
 }
 
 }  // namespace vornak

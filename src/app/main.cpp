@@ -16,7 +16,7 @@
 #include "engine/FolderLock.h"
 #include "engine/Random.h"
 #include "engine/StorageError.h"
-#include "game/SaveTransfer.h"
+#include "app/SaveTransfer.h"
 
 #ifdef VORNAK_HAVE_SDL
 #include "platform/sdl/GameWindow.h"

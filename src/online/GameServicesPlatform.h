@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "online/GameServicesClient.h"
 #include "online/LocalGameServices.h"
 #include "online/SavedGameStatus.h"
 #include "online/SignInStatus.h"
+#include "services/GameServicesClient.h"
 
 namespace vornak {
 

@@ -12,10 +12,10 @@
 #include <string_view>
 #include <vector>
 
-#include "online/GameServicesClient.h"
 #include "online/SavedGameStatus.h"
 #include "online/SignInStatus.h"
 #include "protocol/ServicesProtocol.h"
+#include "services/GameServicesClient.h"
 
 namespace vornak {
 

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "engine/Scheduler.h"
-#include "online/GameServicesClient.h"
 #include "online/LocalGameServices.h"
 #include "online/SavedGameStatus.h"
 #include "online/ServicesWorker.h"
 #include "online/SignInStatus.h"
+#include "services/GameServicesClient.h"
 
 namespace vornak {
 

@@ -1,7 +1,7 @@
 #include "online/SelectedGameServices.h"
 
 #include "engine/PreferenceStore.h"
-#include "online/GPGSIds.h"
+#include "services/GameServiceIds.h"
 
 namespace vornak {
 
@@ -90,9 +90,9 @@ void SelectedGameServices::ShowLeaderboardUI() {
     local_.ShowLeaderboardUI();
   } else if (remote_.IsAuthenticated()) {
     std::vector<std::string> boards;
-    for (const char* id : {GPGSIds::leaderboard_highest_level, GPGSIds::leaderboard_total_fights,
-                           GPGSIds::leaderboard_total_ruins_discovered, GPGSIds::leaderboard_total_tasks_completed,
-                           GPGSIds::leaderboard_total_experience})
+    for (const char* id :
+         {LeaderboardIds::kHighestLevel, LeaderboardIds::kTotalFights, LeaderboardIds::kTotalRuinsDiscovered,
+          LeaderboardIds::kTotalTasksCompleted, LeaderboardIds::kTotalExperience})
       boards.emplace_back(id);
     remote_.Refresh([this, boards] {
       remote_.RefreshBoards(boards, kLeadersShown, [this] {

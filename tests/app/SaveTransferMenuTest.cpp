@@ -10,7 +10,7 @@
 #include "app/SaveBackups.h"
 #include "app/SaveTransferMenu.h"
 #include "engine/widgets/Label.h"
-#include "game/SaveTransfer.h"
+#include "app/SaveTransfer.h"
 #include "support/TestScene.h"
 
 namespace vornak {

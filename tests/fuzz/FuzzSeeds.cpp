@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/DateTime.h"
-#include "game/SaveTransfer.h"
+#include "app/SaveTransfer.h"
 #include "items/InventoryText.h"
 #include "items/ItemCatalogue.h"
 #include "online/CloudSave.h"

@@ -5,7 +5,7 @@
 
 #include "FuzzSupport.h"
 #include "engine/Hex.h"
-#include "game/SaveTransfer.h"
+#include "app/SaveTransfer.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Export and import of the whole save; the file format is described in README.md.
-#include "game/SaveTransfer.h"
+#include "app/SaveTransfer.h"
 
 #include <openssl/sha.h>
 
@@ -15,13 +15,13 @@
 #include "engine/Hex.h"
 #include "engine/StorageError.h"
 #include "items/InventoryText.h"
-#include "items/Items.h"
+#include "state/InventoryFiles.h"
 #include "state/EncryptorDecryptor.h"
 #include "state/FormatError.h"
 
 namespace vornak {
 
-const char* const SaveTransfer::kFiles[2] = {Items::InventoryFile + 1, Items::EquippedInventoryFile + 1};
+const char* const SaveTransfer::kFiles[2] = {InventoryFiles::Backpack + 1, InventoryFiles::Equipped + 1};
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "app/SaveFolderTransfer.h"
 #include "engine/FolderLock.h"
 #include "engine/Hex.h"
-#include "game/SaveTransfer.h"
+#include "app/SaveTransfer.h"
 #include "items/ItemsFixture.h"
 #include "support/TestScene.h"
 
@@ -57,8 +57,8 @@ class SaveTransferTest : public ::testing::Test {
     scene->statsController.SetGold(987'654'321'000);
     scene->statsController.AddFight();
     scene->statsController.SetCurrentTaskMonster("Cave Bat");
-    scene->items.AddItem(test::MakeItem("Żmija's \"fang\"", Items::ItemType::NECKLACE, 12, 34, 5, 3'000'000'000, 1));
-    scene->items.AddItem(test::MakeItem("Old blade", Items::ItemType::SWORD, 40, 0, 2, 100, 1));
+    scene->items.AddItem(test::MakeItem("Żmija's \"fang\"", Items::ItemType::Necklace, 12, 34, 5, 3'000'000'000, 1));
+    scene->items.AddItem(test::MakeItem("Old blade", Items::ItemType::Sword, 40, 0, 2, 100, 1));
     scene->items.EquipItem(1);
     scene->settingsController.ToggleSound(false);
     scene->statsController.ToggleHealType(true);
