@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Fails when a folder of src/ includes a folder above it. The layers, lowest first (folders of one
 # layer are peers and may include each other):
-#   engine / state / services / progression / game / ui / combat items activities / online / app /
-#   platform / main() (src/app/main.cpp, which starts the window or the console)
+#   engine protocol / state / services / progression / game / ui / combat items activities / online /
+#   app / platform / main() (src/app/main.cpp, which starts the window or the console)
+# The server (src/server, the program vornak-services) stands apart: it includes only itself and
+# protocol, and nothing else includes it.
 # Usage: scripts/check-layers.sh [SOURCE_ROOT]
 set -euo pipefail
 
@@ -12,8 +14,8 @@ allowed='^src/app/main\.cpp:'
 
 grep -rHE '^#include "[a-z]+/' src | { grep -vE "$allowed" || true; } | awk -F: '
   BEGIN {
-    n = split("engine state services progression game ui combat items activities online app platform", name, " ")
-    split("0 1 2 3 4 5 6 6 6 7 8 9", rank, " ")
+    n = split("engine protocol state services progression game ui combat items activities online app platform server", name, " ")
+    split("0 0 1 2 3 4 5 6 6 6 7 8 9 10", rank, " ")
     for (i = 1; i <= n; i++) layer[name[i]] = rank[i]
   }
   {
@@ -22,5 +24,6 @@ grep -rHE '^#include "[a-z]+/' src | { grep -vE "$allowed" || true; } | awk -F: 
     to = substr($2, RSTART + 1, RLENGTH - 2)
     if (!(from[2] in layer) || !(to in layer)) { print "a folder the layers do not list: " $0; bad = 1 }
     else if (layer[to] > layer[from[2]]) { print "includes a higher layer: " $0; bad = 1 }
+    else if (from[2] == "server" && to != "server" && to != "protocol") { print "the server includes the game: " $0; bad = 1 }
   }
   END { exit bad }'

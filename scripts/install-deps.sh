@@ -11,6 +11,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev nlohmann-json3-dev libssl-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The game-services server (src/server) and the game's network client.
+  libcpp-httplib-dev libpqxx-dev libsodium-dev
   # The icon's PNG sizes are rendered from its SVG at build time.
   librsvg2-bin
   # The window front end (src/platform/sdl), part of every build.

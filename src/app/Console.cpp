@@ -76,7 +76,10 @@ engine::Element* TopmostDrawnAt(engine::Element& element, engine::Vec2 point, co
 
 }  // namespace
 
-Console::Console(MainScene& scene, std::ostream& out) : scene_(scene), out_(out) { Register(); }
+Console::Console(MainScene& scene, std::ostream& out) : scene_(scene), out_(out) {
+  scene_.onlineServices.remote.SetSettleAnswers(true);
+  Register();
+}
 
 std::vector<std::string> Console::Split(const std::string& line) {
   std::vector<std::string> words;
@@ -281,17 +284,24 @@ void Console::Register() {
   commands_["achievements"] = [this](const auto& args) {
     ExpectArgs(args, 0, "achievements");
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
-    for (const auto& [id, progress] : scene_.onlineServices.client.AchievementProgress()) j[id] = progress;
+    for (const auto& [id, progress] : scene_.onlineServices.platform.AchievementProgress()) j[id] = progress;
     out_ << j.dump() << '\n';
   };
   commands_["leaderboards"] = [this](const auto& args) {
     ExpectArgs(args, 0, "leaderboards");
     nlohmann::ordered_json j = nlohmann::ordered_json::object();
-    for (const auto& [id, score] : scene_.onlineServices.client.LeaderboardScores()) j[id] = score;
+    for (const auto& [id, score] : scene_.onlineServices.platform.LeaderboardScores()) j[id] = score;
     out_ << j.dump() << '\n';
   };
   commands_["push"] = [this](const auto& args) {
     ExpectArgs(args, 1, "push SENDER");
+    auto& online = scene_.onlineServices;
+    if (online.platform.Chosen() == SelectedGameServices::Choice::Server) {
+      // A server knows who sends: the message goes from the signed-in player to the one named.
+      if (!online.remote.IsAuthenticated()) throw CommandError("nobody is signed in to the server to send from");
+      online.remote.SendMessage(args[0], "console", {});
+      return;
+    }
     auto profile = scene_.onlineServices.client.CurrentProfileFolder();
     if (!profile) throw CommandError("no profile is signed in to receive push messages");
     // Dropped into the profile's inbox as the service would, then looked at at once.
@@ -303,11 +313,11 @@ void Console::Register() {
   commands_["services"] = [this](const auto& args) {
     ExpectArgs(args, 0, "services");
     auto& online = scene_.onlineServices;
-    auto profile = online.client.CurrentProfile();
-    nlohmann::ordered_json line{{"signedIn", online.client.IsAuthenticated()},
-                                {"profile", profile ? profile->name : ""},
+    nlohmann::ordered_json line{{"signedIn", online.platform.IsAuthenticated()},
+                                {"profile", online.platform.PlayerName()},
                                 {"busy", online.cloudSave.isProcessing},
-                                {"page", online.pages.IsOpen()}};
+                                {"page", online.pages.IsOpen()},
+                                {"platform", online.platform.ChosenName()}};
     out_ << line.dump() << '\n';
   };
   commands_["lang"] = [this](const auto& args) {
@@ -388,7 +398,7 @@ void Console::Tap(const std::string& path) {
 
 std::string Console::TextOf(engine::Element& element, const std::string& path) {
   if (auto* label = dynamic_cast<engine::Label*>(&element)) return label->Text();
-  if (auto* input = dynamic_cast<engine::InputField*>(&element)) return input->Text();
+  if (auto* input = dynamic_cast<engine::InputField*>(&element)) return input->DisplayText();
   if (auto* dropdown = dynamic_cast<engine::Dropdown*>(&element)) return dropdown->CaptionText();
   if (auto* toggle = dynamic_cast<engine::Toggle*>(&element)) return toggle->IsOn() ? "on" : "off";
   if (auto* label = dynamic_cast<engine::Label*>(element.TryFind("Text"))) return label->Text();

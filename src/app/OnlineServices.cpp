@@ -24,23 +24,31 @@ engine::Element& PlaceOverlay(engine::Element& root, const engine::LayoutLoader&
 
 OnlineServices::OnlineServices(MainScene& scene, const std::filesystem::path& cloudFolder)
     : client(scene.scheduler, scene.log, CloudFolderOr(cloudFolder)),
-      cloudSave(CloudSave::Services{scene.statsController, scene.items, client, scene.menuController,
+      remote(scene.scheduler, scene.log, *scene.store),
+      platform(client, remote, *scene.store),
+      cloudSave(CloudSave::Services{scene.statsController, scene.items, platform, scene.menuController,
                                     scene.localisation, scene.scheduler}),
-      signIn(client, scene.scheduler, scene.menuController, cloudSave, scene.achievementReporter),
+      signIn(platform, scene.scheduler, scene.menuController, cloudSave, scene.achievementReporter),
       appServices(client.Folder()),
       messaging(scene.scheduler, scene.log, client),
       startup(appServices, messaging, scene.analytics, scene.log),
       initializeServices(scene.scheduler),
       overlayLayout_(engine::LayoutLoader::FromFile((scene.options().dataDir / "scenes" / OverlayLayout).string())),
       overlay_(PlaceOverlay(scene.root, overlayLayout_)),
-      pages(overlay_, overlayLayout_, client, scene.localisation) {
+      pages(overlay_, overlayLayout_, client, platform, remote, scene.localisation) {
   client.SetSignInPrompt([this](ServicePages::SignInDone done) { pages.ShowSignIn(std::move(done)); });
   client.SetPages([this] { pages.ShowAchievements(); }, [this] { pages.ShowLeaderboards(); });
+  platform.SetPages([this] { pages.ShowAchievements(); }, [this] { pages.ShowLeaderboards(); });
   cloudSave.SetSignIn([this](bool silent) { signIn.SignInGameServices(silent); });
   cloudSave.restored.Connect([&scene] { scene.infoController.UpdateInformation(); });
-  scene.achievementReporter.SetGameServices(client);
+  scene.achievementReporter.SetGameServices(platform);
   BindSettingsButtons(scene);
   messaging.Start();
+  // A server's push messages come from its inbox, looked at as often as the local one.
+  inboxTimer_ = scene.scheduler.InvokeRepeating(PushMessaging::kPollSeconds, PushMessaging::kPollSeconds, [this] {
+    if (platform.Chosen() == SelectedGameServices::Choice::Server)
+      remote.PollInbox([this](const RemoteGameServices::Message& m) { messaging.Deliver({m.from, m.body}); });
+  });
   scene.frameLoop.Add(initializeServices);
 }
 

@@ -13,6 +13,8 @@
 #include "online/InitializeServices.h"
 #include "online/LocalGameServices.h"
 #include "online/PushMessaging.h"
+#include "online/RemoteGameServices.h"
+#include "online/SelectedGameServices.h"
 #include "online/ServicePages.h"
 
 namespace vornak {
@@ -33,6 +35,9 @@ class OnlineServices {
   OnlineServices& operator=(const OnlineServices&) = delete;
 
   LocalGameServices client;
+  RemoteGameServices remote;
+  // The platform the player chose; everything below talks to this one.
+  SelectedGameServices platform;
   CloudSave cloudSave;
   GameServicesSignIn signIn;
   AppServicesPlatform appServices;
@@ -49,6 +54,7 @@ class OnlineServices {
 
  private:
   void BindSettingsButtons(MainScene& scene);
+  engine::TimerHandle inboxTimer_ = 0;
 };
 
 }  // namespace vornak

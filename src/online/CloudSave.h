@@ -10,7 +10,7 @@
 
 #include "engine/Routine.h"
 #include "engine/Signal.h"
-#include "online/LocalGameServices.h"
+#include "online/GameServicesPlatform.h"
 #include "online/SavedGameStatus.h"
 
 namespace vornak {
@@ -56,7 +56,7 @@ class CloudSave {
   struct Services {
     StatsController& stats;
     Items& items;
-    LocalGameServices& client;
+    GameServicesPlatform& client;
     MenuController& menuController;
     Localisation& localisation;
     engine::Scheduler& scheduler;
@@ -89,7 +89,7 @@ class CloudSave {
   std::optional<std::string> loadedData;
 
  private:
-  using SavedGame = LocalGameServices::SavedGame;
+  using SavedGame = GameServicesPlatform::SavedGame;
   void OpenSavedGame(std::function<void(SavedGameStatus, SavedGame)> answer);
   void OnFileOpenToSave(SavedGameStatus status, const SavedGame& game, bool forced);
   void OnGameSave(SavedGameStatus status, bool forced);

@@ -2,13 +2,13 @@
 
 #include "engine/widgets/Element.h"
 #include "online/CloudSave.h"
-#include "online/LocalGameServices.h"
+#include "online/GameServicesPlatform.h"
 #include "services/AchievementReporter.h"
 #include "ui/MenuController.h"
 
 namespace vornak {
 
-GameServicesSignIn::GameServicesSignIn(LocalGameServices& client, engine::Scheduler& scheduler,
+GameServicesSignIn::GameServicesSignIn(GameServicesPlatform& client, engine::Scheduler& scheduler,
                                        MenuController& menuController, CloudSave& cloudSave,
                                        AchievementReporter& achievements)
     : client_(client),

@@ -12,7 +12,7 @@ class Element;
 }
 class AchievementReporter;
 class CloudSave;
-class LocalGameServices;
+class GameServicesPlatform;
 class MenuController;
 
 class GameServicesSignIn {
@@ -21,7 +21,7 @@ class GameServicesSignIn {
   static constexpr double kAutoSavePeriod = 300.0;
   static constexpr const char* kRetryMessage = "Failed to login to Google Play. Retrying...";
 
-  GameServicesSignIn(LocalGameServices& client, engine::Scheduler& scheduler, MenuController& menuController,
+  GameServicesSignIn(GameServicesPlatform& client, engine::Scheduler& scheduler, MenuController& menuController,
                      CloudSave& cloudSave, AchievementReporter& achievements);
   // The settings page's buttons; either may be missing from the layout.
   void SetButtons(engine::Element* gameServicesLogin, engine::Element* gameServicesLogout) {
@@ -42,7 +42,7 @@ class GameServicesSignIn {
  private:
   void OnSignedIn(SignInStatus status);
 
-  LocalGameServices& client_;
+  GameServicesPlatform& client_;
   engine::Scheduler& scheduler_;
   MenuController& menuController_;
   CloudSave& cloudSave_;

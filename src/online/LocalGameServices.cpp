@@ -6,11 +6,12 @@
 
 #include "engine/Base64.h"
 #include "engine/DataFolder.h"
-#include "engine/Hex.h"
 #include "engine/DebugLog.h"
+#include "engine/Hex.h"
 #include "engine/Routine.h"
 #include "engine/Scheduler.h"
 #include "engine/StorageError.h"
+#include "protocol/ServicesProtocol.h"
 
 namespace vornak {
 
@@ -71,13 +72,7 @@ void LocalGameServices::Deliver(std::function<void()> answer) {
   scheduler_.StartRoutine(AnswerNextFrame(std::move(answer)));
 }
 
-bool LocalGameServices::ValidProfileName(std::string_view name) {
-  if (name.empty() || name.size() > kMaxProfileNameBytes || name.front() == ' ' || name.back() == ' ') return false;
-  return std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-' ||
-           c == '_';
-  });
-}
+bool LocalGameServices::ValidProfileName(std::string_view name) { return protocol::ValidPlayerName(name); }
 
 std::filesystem::path LocalGameServices::ProfileFolder(const std::string& id) const {
   return folder_ / kProfilesFolder / id;

@@ -14,6 +14,7 @@
 
 #include "online/SavedGameStatus.h"
 #include "online/SignInStatus.h"
+#include "protocol/ServicesProtocol.h"
 #include "services/GameServicesClient.h"
 
 namespace vornak {
@@ -36,6 +37,7 @@ class LocalGameServices final : public GameServicesClient {
     std::string name;
     double playedSeconds = 0.0;
     bool isOpen = false;
+    int64_t version = 0;  // the server's version that was opened (RemoteGameServices)
   };
 
   enum class DataSource { ReadCacheOrNetwork, ReadNetworkOnly };
@@ -45,8 +47,8 @@ class LocalGameServices final : public GameServicesClient {
   // when the player cancels.
   using SignInPrompt = std::function<void(std::function<void(std::optional<std::string>)> done)>;
 
-  static constexpr double kAchievementUnlocked = 100.0;
-  static constexpr size_t kMaxProfileNameBytes = 24;
+  static constexpr double kAchievementUnlocked = protocol::kAchievementUnlocked;
+  static constexpr size_t kMaxProfileNameBytes = protocol::kMaxPlayerNameBytes;
 
   LocalGameServices(engine::Scheduler& scheduler, engine::DebugLog& log, std::filesystem::path folder);
 
@@ -73,8 +75,8 @@ class LocalGameServices final : public GameServicesClient {
   void ShowAchievementsUI();
   void ShowLeaderboardUI();
 
-  // Profiles. A name is 1 to 24 bytes of letters, digits, spaces, '-' and '_', not starting or
-  // ending with a space; nullopt when it is not, or when the profile exists already.
+  // Profiles. A name follows the players' name rule the game-services server checks too
+  // (protocol::ValidPlayerName); nullopt when it does not, or when the profile exists already.
   static bool ValidProfileName(std::string_view name);
   std::vector<Profile> Profiles() const;
   std::optional<Profile> CreateProfile(std::string_view name);

@@ -6,8 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/DataFolder.h"
-#include "engine/Hex.h"
 #include "engine/DebugLog.h"
+#include "engine/Hex.h"
 #include "engine/Scheduler.h"
 #include "online/LocalGameServices.h"
 
@@ -41,6 +41,15 @@ std::optional<std::string> PushMessaging::TokenOf(const std::filesystem::path& p
   const std::string token = engine::LowerHex(bytes, sizeof bytes);
   folder.Write(kTokenFile, token);
   return token;
+}
+
+void PushMessaging::Deliver(const Message& message) {
+  std::vector<MessageHandler> handlers;
+  {
+    std::lock_guard lock(mutex_);
+    handlers = messageHandlers_;
+  }
+  for (const MessageHandler& handler : handlers) handler(message);
 }
 
 void PushMessaging::Poll() {

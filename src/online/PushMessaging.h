@@ -44,6 +44,8 @@ class PushMessaging {
   // One look: the token once per profile and run, then every message file ("*.json", in name
   // order), each removed once delivered; an unreadable one is renamed aside.
   void Poll();
+  // Main thread: hands a message that came by another way (a server's inbox) to the handlers.
+  void Deliver(const Message& message);
 
  private:
   std::optional<std::string> TokenOf(const std::filesystem::path& profile);

@@ -14,6 +14,8 @@
 #include "engine/widgets/LayoutLoader.h"
 #include "engine/widgets/ScrollArea.h"
 #include "online/LocalGameServices.h"
+#include "online/RemoteGameServices.h"
+#include "online/SelectedGameServices.h"
 #include "services/AchievementReporter.h"
 #include "services/GameServiceIds.h"
 #include "services/Localisation.h"
@@ -59,12 +61,15 @@ void SetLabel(engine::Element& parent, const char* path, std::string text) {
 }  // namespace
 
 ServicePages::ServicePages(engine::Element& overlay, const engine::LayoutLoader& layout, LocalGameServices& client,
-                           Localisation& localisation)
+                           SelectedGameServices& platform, RemoteGameServices& remote, Localisation& localisation)
     : overlay_(overlay),
       layout_(layout),
       client_(client),
+      platform_(platform),
+      remote_(remote),
       localisation_(localisation),
       signIn_(overlay.Find("SignIn")),
+      serverSignIn_(overlay.Find("ServerSignIn")),
       achievements_(overlay.Find("Achievements")),
       leaderboards_(overlay.Find("Leaderboards")) {
   for (const char* row : {"ProfileRow", "AchievementRow", "LeaderboardRow"}) {
@@ -72,6 +77,13 @@ ServicePages::ServicePages(engine::Element& overlay, const engine::LayoutLoader&
   }
   signIn_.Get<engine::Button>("Create").AddListener([this] { CreateProfile(); });
   signIn_.Get<engine::Button>("Cancel").AddListener([this] { Close(); });
+  signIn_.Get<engine::Button>("Server").AddListener([this] { ShowServerSignIn(); });
+  serverSignIn_.Get<engine::Button>("SignIn").AddListener([this] { SignInToServer(false); });
+  serverSignIn_.Get<engine::Button>("Create").AddListener([this] { SignInToServer(true); });
+  serverSignIn_.Get<engine::Button>("Back").AddListener([this] {
+    ++serverAttempt_;
+    ShowPanel(signIn_);
+  });
   achievements_.Get<engine::Button>("Close").AddListener([this] { Close(); });
   leaderboards_.Get<engine::Button>("Close").AddListener([this] { Close(); });
 }
@@ -79,7 +91,8 @@ ServicePages::ServicePages(engine::Element& overlay, const engine::LayoutLoader&
 bool ServicePages::IsOpen() const { return overlay_.ActiveSelf(); }
 
 void ServicePages::ShowPanel(engine::Element& panel) {
-  for (engine::Element* each : {&signIn_, &achievements_, &leaderboards_}) each->SetActive(each == &panel);
+  for (engine::Element* each : {&signIn_, &serverSignIn_, &achievements_, &leaderboards_})
+    each->SetActive(each == &panel);
   overlay_.SetActive(true);
 }
 
@@ -95,6 +108,7 @@ void ServicePages::ShowSignIn(SignInDone done) {
   SetLabel(signIn_, "Title", localisation_.Get("SIGN_IN_TITLE"));
   SetLabel(signIn_, "Create/Text", localisation_.Get("SIGN_IN_CREATE"));
   SetLabel(signIn_, "Cancel/Text", localisation_.Get("CANCEL"));
+  SetLabel(signIn_, "Server/Text", localisation_.Get("SIGN_IN_SERVER"));
   SetLabel(signIn_, "Message", "");
   auto& name = signIn_.Get<engine::InputField>("NewName");
   name.placeholder = localisation_.Get("SIGN_IN_NEW_PROFILE");
@@ -135,7 +149,48 @@ void ServicePages::CreateProfile() {
 
 void ServicePages::PickProfile(const std::string& profileId) { FinishSignIn(profileId); }
 
+void ServicePages::ShowServerSignIn() {
+  SetLabel(serverSignIn_, "Title", localisation_.Get("SIGN_IN_SERVER_TITLE"));
+  SetLabel(serverSignIn_, "SignIn/Text", localisation_.Get("SIGN_IN_SUBMIT"));
+  SetLabel(serverSignIn_, "Create/Text", localisation_.Get("SIGN_IN_CREATE_ACCOUNT"));
+  SetLabel(serverSignIn_, "Back/Text", localisation_.Get("SIGN_IN_THIS_COMPUTER"));
+  SetLabel(serverSignIn_, "Message", "");
+  const std::pair<const char*, const char*> fields[] = {
+      {"Address", "SIGN_IN_ADDRESS"}, {"Name", "SIGN_IN_NAME"}, {"Password", "SIGN_IN_PASSWORD"}};
+  for (const auto& [path, phrase] : fields)
+    serverSignIn_.Get<engine::InputField>(path).placeholder = localisation_.Get(phrase);
+  // The last server and name are offered again; the password never is.
+  serverSignIn_.Get<engine::InputField>("Address").SetTextWithoutNotify(remote_.Address());
+  serverSignIn_.Get<engine::InputField>("Name").SetTextWithoutNotify(remote_.Player());
+  serverSignIn_.Get<engine::InputField>("Password").SetTextWithoutNotify("");
+  ShowPanel(serverSignIn_);
+}
+
+void ServicePages::SignInToServer(bool createAccount) {
+  auto& password = serverSignIn_.Get<engine::InputField>("Password");
+  const std::string secret = password.Text();
+  password.SetTextWithoutNotify("");
+  SetLabel(serverSignIn_, "Message", localisation_.Get("SIGN_IN_WAIT"));
+  const int attempt = ++serverAttempt_;
+  remote_.SignIn(serverSignIn_.Get<engine::InputField>("Address").Text(),
+                 serverSignIn_.Get<engine::InputField>("Name").Text(), secret, createAccount,
+                 [this, attempt](SignInStatus status, const std::string& why) {
+                   if (attempt != serverAttempt_ || !signInDone_) {
+                     // The player left the page meanwhile: a late success is not a sign-in.
+                     if (status == SignInStatus::Success) remote_.SignOut();
+                     return;
+                   }
+                   if (status != SignInStatus::Success) {
+                     SetLabel(serverSignIn_, "Message", localisation_.Format("SIGN_IN_SERVER_FAILED", {why}));
+                     return;
+                   }
+                   platform_.Choose(SelectedGameServices::Choice::Server);
+                   FinishSignIn(std::nullopt);
+                 });
+}
+
 void ServicePages::FinishSignIn(std::optional<std::string> profileId) {
+  ++serverAttempt_;
   SignInDone done = std::move(signInDone_);
   signInDone_ = nullptr;
   overlay_.SetActive(false);
@@ -145,7 +200,7 @@ void ServicePages::FinishSignIn(std::optional<std::string> profileId) {
 void ServicePages::ShowAchievements() {
   SetLabel(achievements_, "Title", localisation_.Get("ACHIEVEMENTS_TITLE"));
   SetLabel(achievements_, "Close/Text", localisation_.Get("CLOSE"));
-  const std::map<std::string, double> progress = client_.AchievementProgress();
+  const std::map<std::string, double> progress = platform_.AchievementProgress();
   engine::Element& rows = Rows(achievements_, "List");
   rows.RemoveAllChildren();
   float height = 0.0f;
@@ -172,17 +227,34 @@ void ServicePages::ShowAchievements() {
 void ServicePages::ShowLeaderboards() {
   SetLabel(leaderboards_, "Title", localisation_.Get("LEADERBOARDS_TITLE"));
   SetLabel(leaderboards_, "Close/Text", localisation_.Get("CLOSE"));
-  const std::map<std::string, int64_t> scores = client_.LeaderboardScores();
+  const std::map<std::string, int64_t> scores = platform_.LeaderboardScores();
+  const bool server = platform_.Chosen() == SelectedGameServices::Choice::Server;
   engine::Element& rows = Rows(leaderboards_, "List");
   rows.RemoveAllChildren();
   size_t index = 0;
-  for (const Title& board : kLeaderboards) {
-    engine::Element& row = layout_.Instantiate("LeaderboardRow", rows, "Leaderboard" + std::to_string(index));
+  float height = 0.0f;
+  for (size_t b = 0; b < std::size(kLeaderboards); ++b) {
+    const Title& board = kLeaderboards[b];
+    engine::Element& row = layout_.Instantiate("LeaderboardRow", rows, "Leaderboard" + std::to_string(b));
     SetLabel(row, "Title", localisation_.Get(board.phrase));
     auto it = scores.find(board.id);
     SetLabel(row, "Score", it == scores.end() ? "-" : std::to_string(it->second));
-    PlaceRow(row, index++, row.sizeDelta.y);
+    height = PlaceRow(row, index++, row.sizeDelta.y);
+    if (!server) continue;
+    // On a server the board's leaders follow, so players see each other.
+    auto leaders = remote_.Boards().find(board.id);
+    if (leaders == remote_.Boards().end()) continue;
+    for (size_t r = 0; r < leaders->second.size(); ++r) {
+      const RemoteGameServices::Entry& entry = leaders->second[r];
+      engine::Element& leader =
+          layout_.Instantiate("LeaderboardRow", rows, "Leaderboard" + std::to_string(b) + "Top" + std::to_string(r));
+      SetLabel(leader, "Title", std::to_string(entry.rank) + ". " + entry.name);
+      SetLabel(leader, "Score", std::to_string(entry.score));
+      height = PlaceRow(leader, index++, leader.sizeDelta.y);
+    }
   }
+  rows.sizeDelta.y = std::max(height, leaderboards_.Find("List").sizeDelta.y);
+  rows.anchoredPosition.y = 0.0f;
   ShowPanel(leaderboards_);
 }
 

@@ -28,6 +28,13 @@ void InputField::Type(const std::string& typed) {
   if (next != text_) SetText(std::move(next));
 }
 
+std::string InputField::DisplayText() const {
+  if (contentType != ContentType::Password) return text_;
+  std::string dots;
+  for (size_t i = CountCodePoints(text_); i > 0; --i) dots += "\u2022";
+  return dots;
+}
+
 void InputField::Backspace() {
   if (text_.empty()) return;
   size_t cut = text_.size() - 1;

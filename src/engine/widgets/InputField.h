@@ -9,7 +9,8 @@
 
 namespace vornak::engine {
 
-enum class ContentType { Standard, IntegerNumber };
+// A password is kept as typed and shown only as dots.
+enum class ContentType { Standard, IntegerNumber, Password };
 
 class InputField : public Element {
  public:
@@ -18,6 +19,8 @@ class InputField : public Element {
   bool Interactive() const override { return true; }
 
   const std::string& Text() const { return text_; }
+  // What the screen, the tree dump and the console show: a password as one dot per character.
+  std::string DisplayText() const;
   void SetText(std::string text) {
     text_ = std::move(text);
     auto handlers = onValueChanged;

@@ -242,7 +242,9 @@ void ReadKindFields(Element& element, const NodeReader& in) {
     field->SetTextWithoutNotify(std::move(text));
     in.Read("placeholder", field->placeholder);
     in.Read("contentType", field->contentType,
-            {{"standard", ContentType::Standard}, {"integer", ContentType::IntegerNumber}});
+            {{"standard", ContentType::Standard},
+             {"integer", ContentType::IntegerNumber},
+             {"password", ContentType::Password}});
     int limit = 0;
     in.Read("characterLimit", limit);
     if (limit < 0) in.Fail("characterLimit", "must be 0 (no limit) or more");

@@ -49,8 +49,7 @@ std::string Quoted(const std::string& text) {
 
 std::string DumpTree(const Element& element, int depth) {
   std::string line(static_cast<size_t>(depth > 0 ? depth : 0) * 2, ' ');
-  line +=
-      fmt::format("{} [{}] {}", element.Name(), element.Kind(), element.ActiveSelf() ? "shown" : "hidden");
+  line += fmt::format("{} [{}] {}", element.Name(), element.Kind(), element.ActiveSelf() ? "shown" : "hidden");
   if (auto* button = dynamic_cast<const Button*>(&element); button && !button->Interactable()) {
     line += " interactable=0";
   } else if (auto* label = dynamic_cast<const Label*>(&element)) {
@@ -62,7 +61,7 @@ std::string DumpTree(const Element& element, int depth) {
   } else if (auto* dropdown = dynamic_cast<const Dropdown*>(&element)) {
     line += fmt::format(" value={}", dropdown->Value());
   } else if (auto* field = dynamic_cast<const InputField*>(&element)) {
-    line += " value=" + Quoted(field->Text());
+    line += " value=" + Quoted(field->DisplayText());
   }
   line += '\n';
   for (const auto& child : element.Children()) line += DumpTree(*child, depth + 1);

@@ -87,7 +87,7 @@ void DisplayList::Walk(const engine::Element& element, const engine::Rect& canva
       for (const auto& option : dropdown->Options()) AddText(option);
     }
   } else if (const auto* field = dynamic_cast<const engine::InputField*>(&element)) {
-    AddText(field->Text());
+    AddText(field->DisplayText());
     AddText(field->placeholder);
     AddWord(field->focused);
     AddFloat(field->fontSize);

@@ -258,7 +258,7 @@ void SdlRenderer::DrawInputField(const engine::InputField& field, const SnappedR
   const int padding = Pixels(kControlPadding);
   const SnappedRect inner = Inset(box, padding, 0, padding, 0);
   const bool empty = field.Text().empty();
-  TextPainter::Paragraph paragraph = ControlText(empty ? field.placeholder : field.Text(), field.fontSize,
+  TextPainter::Paragraph paragraph = ControlText(empty ? field.placeholder : field.DisplayText(), field.fontSize,
                                                  empty ? palette::kAsh : palette::kParchment);
   paragraph.autoSize = false;
   const engine::Vec2 size = UnitSize(field);

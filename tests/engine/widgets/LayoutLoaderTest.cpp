@@ -207,7 +207,7 @@ TEST(LayoutLoaderTest, ErrorsNameTheFileTheElementAndTheKey) {
       {Root(R"({"name": "T", "kind": "Label", "align": "middle"})"),
        R"(Scene/Page/T: "align" must be one of: center, left, right)"},
       {Root(R"({"name": "F", "kind": "InputField", "contentType": "decimal"})"),
-       R"(Scene/Page/F: "contentType" must be one of: integer, standard)"},
+       R"(Scene/Page/F: "contentType" must be one of: integer, password, standard)"},
       {Root(R"({"name": "F", "kind": "InputField", "characterLimit": -1})"),
        R"(Scene/Page/F: "characterLimit" must be 0 (no limit) or more)"},
       {Root(R"({"name": "F", "kind": "InputField", "characterLimit": 2.5})"),
