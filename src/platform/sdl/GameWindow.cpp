@@ -414,4 +414,8 @@ int RunGameWindow(vornak::MainSceneOptions options) {
   return window->Run();
 }
 
+void ShowStartupError(const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Vornak", text.c_str(), nullptr);
+}
+
 }  // namespace vornak::sdl

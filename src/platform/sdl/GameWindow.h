@@ -2,6 +2,8 @@
 // by real time, mouse, touch and keys. Frames run only while something changes.
 #pragma once
 
+#include <string>
+
 #include "app/MainScene.h"
 
 namespace vornak::sdl {
@@ -15,5 +17,9 @@ constexpr const char* kExitAfterFirstFrameVariable = "VORNAK_EXIT_AFTER_FIRST_FR
 // on the real clock (a virtual clock start is dropped). Broken data and save-folder problems are
 // thrown as the headless game throws them.
 int RunGameWindow(vornak::MainSceneOptions options);
+
+// A message box for what stops the game before its window opens (best effort: without a display
+// the text is only on standard error, where the caller has printed it).
+void ShowStartupError(const std::string& text);
 
 }  // namespace vornak::sdl
