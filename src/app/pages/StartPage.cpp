@@ -1,6 +1,6 @@
 #include "app/pages/StartPage.h"
 
-#include <utility>
+#include <string>
 
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
@@ -10,12 +10,10 @@ namespace vornak {
 
 StartPage::StartPage(const Refs& refs) : Page(PageId::Start, refs) {
   MenuController& menu = refs.menuController;
-  const std::pair<const char*, PageId> buttons[] = {{"Monsters", PageId::Monsters},     {"Quests", PageId::Quests},
-                                                    {"Equipment", PageId::Equipment},   {"Shop", PageId::Shop},
-                                                    {"Blacksmith", PageId::Blacksmith}, {"Shaman", PageId::Shaman},
-                                                    {"Character", PageId::Info},        {"Settings", PageId::Settings}};
-  for (const auto& [name, page] : buttons) {
-    Part<engine::Button>(std::string("Menu/") + name).AddListener([&menu, page] { menu.GoToMenu(page); });
+  for (const PageInfo& page : kPageTable) {
+    if (!page.startMenuButton) continue;
+    const PageId id = page.id;
+    Part<engine::Button>(std::string("Menu/") + page.startMenuButton).AddListener([&menu, id] { menu.GoToMenu(id); });
   }
   Part<engine::Button>("Menu/Exit").AddListener([&menu] { menu.ShowExitDialog(); });
 }
