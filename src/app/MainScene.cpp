@@ -2,16 +2,26 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/DataError.h"
 #include "engine/JsonFile.h"
 #include "engine/MemoryPreferenceStore.h"
+#include "engine/RichText.h"
 #include "engine/SqlitePreferenceStore.h"
 #include "engine/widgets/Image.h"
 
 namespace vornak {
 
 namespace {
+
+// The auto-fight embers rise behind the banner's text and button, not over them.
+engine::ParticleEmitter& AddEmbersBehind(engine::Element& banner) {
+  auto& embers = banner.Add<engine::ParticleEmitter>("Embers");
+  embers.SetSiblingIndex(0);
+  embers.sizeDelta = banner.sizeDelta;  // rising across the whole banner
+  return embers;
+}
 
 std::unique_ptr<engine::LocalClock> MakeClock(const MainSceneOptions& options) {
   if (options.virtualClockStart) return std::make_unique<engine::VirtualClock>(*options.virtualClockStart);
@@ -162,14 +172,15 @@ MainScene::MainScene(const MainSceneOptions& options)
       monsters(random, options.dataDir / "monsters.json"),
       gameManager(GameManager::Engine{frameLoop, scheduler, *clock, *store, dataFolder, log, *musicPlayer_},
                   statsController, experienceController),
-      menuController(layout.popups,
-                     MenuController::Overlays{layout.autoGUI, layout.blacksmithMiniGame, layout.exitDialog, &logoTypewriter},
-                     tweener, input, analytics),
+      menuController(
+          layout.popups,
+          MenuController::Overlays{layout.autoGUI, layout.blacksmithMiniGame, layout.exitDialog, &logoTypewriter},
+          tweener, input, analytics),
       fightController(statsController, experienceController, monsters, random, analytics, localisation, menuController,
                       FightPage::BattleElements(root)),
       shamanController(statsController, menuController, analytics, localisation, Page::ElementIn(root, PageId::Shaman),
                        ShamanPage::GoldText(root), ShamanPage::EnergyText(root)),
-      embers(root.Find("Overlays/AutoGUI/Auto/Banner").Add<engine::ParticleEmitter>("Embers")),
+      embers(AddEmbersBehind(root.Find("Overlays/AutoGUI/Auto/Banner"))),
       autoFightController(
           scheduler, menuController, fightController, statsController, shamanController, monsters, analytics,
           localisation,
@@ -237,6 +248,10 @@ MainScene::MainScene(const MainSceneOptions& options)
   menuController.SetHooks(MenuController::Hooks{
       .stopAutoFight = [this] { autoFightController.StopFight(); },
       .openUrl = options.openUrl,
+      .linkNotOpened =
+          [this](const std::string& url) {
+            menuController.ShowInfoPopup(localisation.Format("LINK_NOT_OPENED", {url}));
+          },
       .closeServicePage = [this] { return onlineServices.pages.BackPressed(); },
   });
   settingsPage.SetRefreshServicesButton([this] { onlineServices.signIn.RefreshGameServicesButton(); });

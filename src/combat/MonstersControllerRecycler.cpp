@@ -1,6 +1,7 @@
 #include "combat/MonstersControllerRecycler.h"
 
 #include "combat/FightController.h"
+#include "combat/MonsterEmblem.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/LayoutLoader.h"
 
@@ -31,6 +32,7 @@ std::unique_ptr<ui::ListRow> MonstersControllerRecycler::CreateRow(engine::Eleme
 void MonstersControllerRecycler::BindRow(ui::ListRow& listRow, int index) {
   const Monsters::Monster& monster = monsterList_.at(static_cast<size_t>(index));
   MonsterButtonController& row = static_cast<MonsterRow&>(listRow).controller;
+  row.SetEmblem(MonsterEmblem::PathFor(monster.emblem, monster.name));
   row.SetName(monster.name);
   row.SetLevel(monster.level);
   row.SetHp(monster.hp);

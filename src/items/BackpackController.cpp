@@ -75,17 +75,18 @@ void BackpackController::ItemTap(int32_t index, const std::shared_ptr<Items::Ite
       break;
     case CurrentMenu::Shop: {
       const int64_t sale = Items::SalePrice(*item);
-      services_.menuController.ShowDialog(
+      ItemDialog::Offer(
+          services_.menuController, *item,
           text.Format("ITEM_SELL", {ChangeNumber(sale), item->name, int64_t{item->level}, ChangeNumber(item->attack),
                                     ChangeNumber(item->deff), int64_t{item->min_lvl}, ChangeNumber(sale)}),
           text.Get("SELL"), [this, index, item] { Sell(index, item); });
       break;
     }
     case CurrentMenu::Backpack:
-      services_.menuController.ShowDialog(
-          text.Format("ITEM_INFO", {item->name, int64_t{item->level}, ChangeNumber(item->attack),
-                                    ChangeNumber(item->deff), int64_t{item->min_lvl}}),
-          text.Get("EQUIP"), [this, index, item] { Equip(index, item); });
+      ItemDialog::Offer(services_.menuController, *item,
+                        text.Format("ITEM_INFO", {item->name, int64_t{item->level}, ChangeNumber(item->attack),
+                                                  ChangeNumber(item->deff), int64_t{item->min_lvl}}),
+                        text.Get("EQUIP"), [this, index, item] { Equip(index, item); });
       break;
   }
 }

@@ -49,7 +49,8 @@ void BlacksmithController::UpgradeItemPopup(Place place, int32_t tempIndex,
   }
   const Items::Item& item = *inventoryItem;
   Offer offer{inventoryItem, tempIndex, *next};
-  menu.ShowDialog(
+  ItemDialog::Offer(
+      menu, item,
       text.Format("ITEM_UPGRADE", {item.name, int64_t{item.level}, int64_t{next->level}, ChangeNumber(item.attack),
                                    ChangeNumber(next->attack), ChangeNumber(item.deff), ChangeNumber(next->deff),
                                    ChangeNumber(next->cost), int64_t{shownChance}}),

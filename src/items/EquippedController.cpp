@@ -67,10 +67,10 @@ void EquippedController::SlotTap(int32_t k, const std::shared_ptr<Items::Item>& 
       break;
     case CurrentMenu::Backpack: {
       const Localisation& text = services_.localisation;
-      services_.menuController.ShowDialog(
-          text.Format("ITEM_INFO_UNEQUIP", {item->name, int64_t{item->level}, ChangeNumber(item->attack),
-                                            ChangeNumber(item->deff), int64_t{item->min_lvl}}),
-          text.Get("UNEQUIP"), [this, k, item] { Unequip(k, item); });
+      ItemDialog::Offer(services_.menuController, *item,
+                        text.Format("ITEM_INFO_UNEQUIP", {item->name, int64_t{item->level}, ChangeNumber(item->attack),
+                                                          ChangeNumber(item->deff), int64_t{item->min_lvl}}),
+                        text.Get("UNEQUIP"), [this, k, item] { Unequip(k, item); });
       break;
     }
   }

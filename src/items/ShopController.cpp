@@ -57,7 +57,8 @@ void ShopController::OfferTap(const std::shared_ptr<const Items::Item>& item) {
   const std::string text = services_.localisation.FormatText(
       OfferText, {item->name, int64_t{item->level}, ChangeNumber(item->attack), ChangeNumber(item->deff),
                   int64_t{item->min_lvl}, ChangeNumber(item->price)});
-  services_.menuController.ShowDialog(text, services_.localisation.Get("BUY"), [this, item] { Buy(item); });
+  ItemDialog::Offer(services_.menuController, *item, text, services_.localisation.Get("BUY"),
+                    [this, item] { Buy(item); });
 }
 
 void ShopController::Buy(const std::shared_ptr<const Items::Item>& item) {

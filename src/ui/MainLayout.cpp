@@ -1,5 +1,7 @@
 #include "ui/MainLayout.h"
 
+#include "engine/widgets/Image.h"
+
 namespace vornak {
 
 MainLayout MainLayout::Find(engine::Element& root) {
@@ -13,6 +15,8 @@ MainLayout MainLayout::Find(engine::Element& root) {
   layout.popups.DialogPopupText = Need<engine::Label>(root, "Popups/DialogPopup/Panel/Text");
   layout.popups.DialogPopupBtn = Need<engine::Button>(root, "Popups/DialogPopup/Panel/Button");
   layout.popups.DialogPopupBtnText = Need<engine::Label>(root, "Popups/DialogPopup/Panel/Button/Text");
+  layout.popups.DialogPopupPicture = Need<engine::Element>(root, "Popups/DialogPopup/Panel/Picture");
+  layout.popups.DialogPopupPictureImage = Need<engine::Image>(root, "Popups/DialogPopup/Panel/Picture/Item");
   layout.popups.blacksmithStatus = Need<engine::Element>(root, "Popups/BlacksmithStatus");
   layout.popups.blacksmithStatusText = Need<engine::Label>(root, "Popups/BlacksmithStatus/Text");
   layout.popups.TOSPopup = Need<engine::Element>(root, "Popups/TOSPopup");

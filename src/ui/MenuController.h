@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/widgets/Geometry.h"
 #include "ui/PageId.h"
 
 namespace vornak {
@@ -17,6 +19,7 @@ namespace vornak {
 namespace engine {
 class Button;
 class Element;
+class Image;
 class Input;
 class Label;
 class Tweener;
@@ -35,6 +38,9 @@ class MenuController : public engine::Component {
     engine::Label* DialogPopupText = nullptr;
     engine::Button* DialogPopupBtn = nullptr;
     engine::Label* DialogPopupBtnText = nullptr;
+    // The item's picture beside the dialog's text (its frame, and the image in it).
+    engine::Element* DialogPopupPicture = nullptr;
+    engine::Image* DialogPopupPictureImage = nullptr;
     engine::Element* blacksmithStatus = nullptr;
     engine::Label* blacksmithStatusText = nullptr;
     engine::Element* TOSPopup = nullptr;
@@ -51,7 +57,10 @@ class MenuController : public engine::Component {
   // Calls into parts connected by the scene as they exist.
   struct Hooks {
     std::function<void()> stopAutoFight;
-    std::function<void(const std::string& url)> openUrl;
+    // Opens an outside link; false when it could not be opened (no opener, a refused link).
+    std::function<bool(const std::string& url)> openUrl;
+    // Tells the player a link did not open, naming its address.
+    std::function<void(const std::string& url)> linkNotOpened;
     // Closes the game services' page over the game, when one is open (true: it was).
     std::function<bool()> closeServicePage;
   };
@@ -95,8 +104,15 @@ class MenuController : public engine::Component {
 
   void ShowInfoPopup(const std::string& text);
   void HideInfoPopup();
+  // How the dialog looks for one question.
+  struct DialogLook {
+    bool danger = false;  // a destructive confirmation: its button in deep blood, not gold
+    std::string picture;  // an item's picture (path in the data folder) beside the text; empty: none
+  };
   // The shared question dialog: its one button runs `onConfirm`, and only the latest one.
   void ShowDialog(const std::string& text, const std::string& buttonText, std::function<void()> onConfirm);
+  void ShowDialog(const std::string& text, const std::string& buttonText, std::function<void()> onConfirm,
+                  const DialogLook& look);
   void HideDialogPopup();
   void ShowBlacksmithStatus(const std::string& text);
   void ShowTOSPopup();
@@ -119,6 +135,14 @@ class MenuController : public engine::Component {
   void OpenLink(const char* target);
   engine::Element& ElementOf(PageId id) const;
 
+  // The dialog's own placement and button colour, kept from the layout for the plain look.
+  struct DialogDefaults {
+    bool kept = false;
+    engine::Vec2 textPos;
+    engine::Vec2 textSize;
+    std::optional<engine::Color> button;
+  };
+  DialogDefaults dialogDefaults_;
   Popups popups_;
   Overlays overlays_;
   engine::Tweener& tweener_;

@@ -1,8 +1,11 @@
 #include "app/pages/FightPage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <string_view>
 
+#include "engine/RichText.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/Label.h"
@@ -70,8 +73,19 @@ bool FightPage::BattleLogFitted() const { return battleLog_.Revision() == battle
 void FightPage::FitBattleLog() {
   if (battleLog_.Revision() == battleLogRevision_) return;
   battleLogRevision_ = battleLog_.Revision();
-  float lines = 1.0f;
-  for (char c : battleLog_.Text()) lines += c == '\n' ? 1.0f : 0.0f;
+  // One line per strike, more where a long one wraps: wrapping is reckoned generously, at 0.62 of
+  // the size per character (wider than the font's average), so the label never has to shrink.
+  const float width = std::max(1.0f, logArea_.sizeDelta.x + battleLog_.sizeDelta.x);
+  const float perLine = std::max(1.0f, std::floor(width * 0.9f / (battleLog_.fontSize * 0.62f)));
+  float lines = 0.0f;
+  std::string_view rest = battleLog_.Text();
+  while (true) {
+    const size_t end = rest.find('\n');
+    const auto length = static_cast<float>(engine::VisibleLength(rest.substr(0, end)));
+    lines += std::max(1.0f, std::ceil(length / perLine));
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
   float height = lines * battleLog_.fontSize * 1.3f + 60.0f;
   logArea_.content->sizeDelta.y = std::max(height, logArea_.sizeDelta.y);
   logArea_.content->anchoredPosition.y = 0.0f;

@@ -18,11 +18,13 @@ SettingsPage::SettingsPage(const Refs& refs, std::function<void()> reset) : Page
   // Wiping the save asks first.
   Localisation& text = refs.localisation;
   Part<engine::Button>("Content/Reset").AddListener([&menu, &text, reset = std::move(reset)] {
-    menu.ShowDialog(text.Get("RESET_CONFIRM"), text.Get("YES"), [&menu, &text, reset] {
-      reset();
-      menu.HideDialogPopup();
-      menu.ShowInfoPopup(text.Get("RESET_DONE"));
-    });
+    menu.ShowDialog(text.Get("RESET_CONFIRM"), text.Get("YES"),
+                    [&menu, &text, reset] {
+                      reset();
+                      menu.HideDialogPopup();
+                      menu.ShowInfoPopup(text.Get("RESET_DONE"));
+                    },
+                    {.danger = true, .picture = {}});
   });
 }
 
