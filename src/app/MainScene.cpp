@@ -9,6 +9,7 @@
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/RichText.h"
 #include "engine/SqlitePreferenceStore.h"
+#include "engine/StorageError.h"
 #include "engine/widgets/Image.h"
 
 namespace vornak {
@@ -42,6 +43,11 @@ std::unique_ptr<engine::PreferenceStore> MakeStore(const MainSceneOptions& optio
   }
   store->KeepFilesIn(folder, log);
   return store;
+}
+
+std::optional<std::filesystem::path> StoreSetAside(engine::PreferenceStore& store) {
+  const auto* file = dynamic_cast<engine::SqlitePreferenceStore*>(&store);
+  return file ? file->SetAsideAtOpen() : std::nullopt;
 }
 
 // The log comes first, so that trouble met while opening the save folder's files is written down.
@@ -165,7 +171,7 @@ MainScene::MainScene(const MainSceneOptions& options)
       pointer(root, input),
       logoTypewriter(scheduler, StartPage::Logo(root), 12.0f),
       infoTypewriter(scheduler, InfoPage::InfoText(root), 90.0f),
-      statsController(*store),
+      statsController(*store, log),
       experienceController(statsController, analytics),
       items(ItemCatalogue::Load(options.dataDir / "items.json"), Items::Engine{dataFolder, log, random, *clock},
             statsController, achievementReporter),
@@ -213,7 +219,14 @@ MainScene::MainScene(const MainSceneOptions& options)
       shamanPage(PageRefs(), shamanController),
       infoPage(PageRefs()),
       noticePopups(statsController, gameManager, menuController, localisation),
-      onlineServices(*this, options.cloudDir) {
+      saveBackups(*store, dynamic_cast<engine::SqlitePreferenceStore*>(store.get()), dataFolder, *clock, log,
+                  {InventoryFiles::Backpack, InventoryFiles::Equipped}),
+      saveRecovery(SaveRecovery::Services{saveBackups, items, [this] { fightPage.Start(); }, gameManager,
+                                          menuController, localisation, scheduler, log,
+                                          root.Get<engine::Label>("Popups/DialogPopup/Panel/Close/Text")},
+                   StoreSetAside(*store)),
+      onlineServices(*this, options.cloudDir),
+      saveTransferMenu(*this) {
   Progress(options_, 0.2f);
   virtualClock_ = dynamic_cast<engine::VirtualClock*>(clock.get());
   // The dispatch sites: each input event, each hook call and each timed call is one transaction.
@@ -221,6 +234,11 @@ MainScene::MainScene(const MainSceneOptions& options)
   frameLoop.SetStore(store.get());
   pointer.SetStore(store.get());
   store->AddRollbackListener([this] { items.ReloadAfterRollback(); });
+  // An action's events are logged once it is saved; one that could not be saved is undone, logs
+  // nothing, and is told, and the game goes on.
+  store->AddEndListener([this](bool kept) { kept ? analytics.Release() : analytics.Drop(); });
+  store->SetCommitFailureHandler(
+      [this](const engine::StorageError& error) { saveRecovery.CommitFailed(error.what()); });
   analytics.AddSink(eventLog);
   analytics.AddSink(recordedEvents);
   localisation.Load(options.dataDir / "lang");
@@ -234,6 +252,7 @@ MainScene::MainScene(const MainSceneOptions& options)
           [this] {
             items.LoadInventory();
             items.LoadEquippedInventory();
+            saveRecovery.AfterLoad();
           },
       .initSound = [this] { settingsController.InitSound(); },
       .signInGameServices = [this](bool silent) { onlineServices.signIn.SignInGameServices(silent); },
@@ -252,7 +271,8 @@ MainScene::MainScene(const MainSceneOptions& options)
           [this](const std::string& url) {
             menuController.ShowInfoPopup(localisation.Format("LINK_NOT_OPENED", {url}));
           },
-      .closeServicePage = [this] { return onlineServices.pages.BackPressed(); },
+      .closeServicePage = [this] { return onlineServices.pages.BackPressed() || saveTransferMenu.BackPressed(); },
+      .dialogClosed = [this] { saveRecovery.DialogClosed(); },
   });
   settingsPage.SetRefreshServicesButton([this] { onlineServices.signIn.RefreshGameServicesButton(); });
   monsterList.list.spacing = {0.0f, 16.0f};
@@ -309,6 +329,8 @@ AchievementReporter::Counters MainScene::ReportedCounters() {
 }
 
 void MainScene::Load() {
+  // Here, on the thread that runs the frames (the window builds the scene on another one).
+  analytics.SetHold([this] { return store->InTransaction(); });
   frameLoop.Load();
   // Pages shown at load announce it before anything starts, so the display copy is filled first.
   root.AnnounceShownAtLoad();

@@ -16,6 +16,9 @@
 #include "activities/TaskController.h"
 #include "app/ItemPages.h"
 #include "app/OnlineServices.h"
+#include "app/SaveTransferMenu.h"
+#include "app/SaveBackups.h"
+#include "app/SaveRecovery.h"
 #include "app/pages/FightPage.h"
 #include "app/pages/InfoPage.h"
 #include "app/pages/MonstersPage.h"
@@ -200,8 +203,12 @@ class MainScene {
   ShamanPage shamanPage;
   InfoPage infoPage;
   NoticePopups noticePopups;
+  // The backups of the save and what the start does when the save cannot be read.
+  SaveBackups saveBackups;
+  SaveRecovery saveRecovery;
   // Last: it wires itself into the components above.
   OnlineServices onlineServices;
+  SaveTransferMenu saveTransferMenu;
 
   Page& PageOf(PageId id) { return *menuController.PageOf(id); }
 

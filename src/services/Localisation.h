@@ -54,6 +54,8 @@ class Localisation {
 
   // Raised after every change of the current language, so shown texts are redrawn at once.
   engine::Signal<> languageChanged;
+  // The stored entry of the current language (its hashed name), for code that reads a copy of the store.
+  const std::string& LanguageEntry() const { return languageEntry_; }
 
  private:
   std::string ReadStoredLanguage() const;

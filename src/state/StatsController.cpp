@@ -8,8 +8,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/DebugLog.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Rounding.h"
+#include "engine/StorageError.h"
 #include "state/EncryptorDecryptor.h"
 #include "state/FormatError.h"
 
@@ -45,7 +47,7 @@ std::optional<int32_t> ParseTypedInt(std::string_view text) {
 
 }  // namespace
 
-StatsController::StatsController(engine::PreferenceStore& store) : store_(store) {
+StatsController::StatsController(engine::PreferenceStore& store, engine::DebugLog& log) : store_(store), log_(log) {
   for (const PlayerFieldInfo& info : kPlayerFields) {
     if (info.storeKey) entryNames_[static_cast<size_t>(info.field)] = EncryptorDecryptor::GetSha256Hash(info.storeKey);
   }
@@ -113,7 +115,24 @@ void StatsController::WriteSetting(std::string_view key, int32_t value) {
 
 // --- Level ---------------------------------------------------------------------------------
 
-int32_t StatsController::GetLevel() { return ReadInt(PlayerField::Level); }
+int32_t StatsController::GetLevel() {
+  const int32_t level = ReadInt(PlayerField::Level);
+  if (level >= MinLevel && level <= MaxLevel) return level;
+  const int32_t repaired = std::clamp(level, MinLevel, MaxLevel);
+  // Repaired once per bad value: a store that takes no writes still gets a level the tables can
+  // use on every read, without a write and a log line each time.
+  if (repairedLevel_ == level) return repaired;
+  repairedLevel_ = level;
+  log_.LogError("the stored level " + std::to_string(level) + " is outside " + std::to_string(MinLevel) + " to " +
+                std::to_string(MaxLevel) + "; repaired to " + std::to_string(repaired));
+  // Written without a change signal: the repair happens inside a read, and every reader already
+  // gets the repaired level; it is no new level for leaderboards or milestones.
+  try {
+    store_.SetString(EntryName(PlayerField::Level), EncryptorDecryptor::EncryptDecrypt(true, std::to_string(repaired)));
+  } catch (const engine::StorageError&) {
+  }
+  return repaired;
+}
 
 void StatsController::SetLevel(int32_t value) { WriteInt(PlayerField::Level, value); }
 

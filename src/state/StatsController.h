@@ -18,12 +18,16 @@ namespace vornak {
 
 namespace engine {
 class PreferenceStore;
+class DebugLog;
 }  // namespace engine
 
 class StatsController : public engine::Component {
  public:
   static constexpr int32_t HpMultiplier = 45;
   static constexpr int32_t MaxEnergy = 500;
+  // The levels the experience table has: a stored level indexes it, so it is kept inside.
+  static constexpr int32_t MinLevel = 1;
+  static constexpr int32_t MaxLevel = 4000;
 
   // One write: which number, and whether play raised it (AddLevel, AddFight, ...) or it was set
   // outright (a restore, the console, a new task). Leaderboards and milestones tell the two apart.
@@ -32,11 +36,13 @@ class StatsController : public engine::Component {
     bool added;
   };
 
-  explicit StatsController(engine::PreferenceStore& store);
+  StatsController(engine::PreferenceStore& store, engine::DebugLog& log);
 
   // Raised after every write of a number, once the store holds it.
   engine::Signal<const Change&> changed;
 
+  // A stored level outside MinLevel..MaxLevel (a damaged store, a cloud record) is repaired to the
+  // nearest valid one, written back and logged.
   int32_t GetLevel();
   void SetLevel(int32_t value);
   void AddLevel(int32_t value);
@@ -129,6 +135,9 @@ class StatsController : public engine::Component {
   void WritePlain(PlayerField field, int32_t value);
 
   engine::PreferenceStore& store_;
+  engine::DebugLog& log_;
+  // The last out-of-range level logged: a store that cannot take the repair is not logged again.
+  std::optional<int32_t> repairedLevel_;
   // Hashed once per stored field: the hash never changes. Empty for a derived number.
   std::array<std::string, kPlayerFieldCount> entryNames_;
 };

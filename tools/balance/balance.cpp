@@ -542,8 +542,9 @@ int Main(int argc, char** argv) {
 
   // The experience table is the game's own, built by its controller over a throwaway store.
   engine::MemoryPreferenceStore store;
+  engine::DebugLog log;
   Analytics analytics;
-  StatsController stats(store);
+  StatsController stats(store, log);
   ExperienceController experience(stats, analytics);
   experience.CreateTable();
 
