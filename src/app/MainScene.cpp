@@ -348,7 +348,19 @@ void MainScene::Frame(double seconds) {
 
 void MainScene::Run(double seconds) {
   auto frames = static_cast<long long>(std::llround(seconds / engine::FrameLoop::kFrameSeconds));
-  for (long long i = 0; i < frames && !frameLoop.HasQuit(); ++i) Frame();
+  for (long long i = 0; i < frames && !frameLoop.HasQuit(); ++i) {
+    // The first frame always runs: it takes what the commands before it left.
+    if (i > 0 && options_.skipIdleFrames && FramesIdle()) {
+      while (i < frames && frameLoop.SkipIdleFrame()) ++i;
+      if (i == frames) break;
+    }
+    Frame();
+  }
+}
+
+bool MainScene::FramesIdle() const {
+  return !NeedsFrames() && !input.GetBackKeyDown() && !input.SwipedRight() && !pointer.Busy() &&
+         musicPlayer_->IsPlaying() && fightPage.BattleLogFitted();
 }
 
 bool MainScene::NeedsFrames() const {

@@ -95,6 +95,9 @@ struct MainSceneOptions {
   std::filesystem::path cloudDir;
   // Told how far building the scene has come (0 to 0.9), for the loading bar; any thread.
   std::function<void(float)> onLoadProgress;
+  // Run() passes frames in which nothing can happen without running them (the same game times,
+  // the same results); off only to check that it changes nothing.
+  bool skipIdleFrames = true;
 };
 
 class MainScene {
@@ -116,12 +119,16 @@ class MainScene {
   void Load();
   // One frame, then the frame's input is cleared.
   void Frame(double seconds = engine::FrameLoop::kFrameSeconds);
-  // Whole frames of 1/60 s for this much game time.
+  // Whole frames of 1/60 s for this much game time. While nothing moves, frames up to the next
+  // timed call are passed without running them.
   void Run(double seconds);
   // What a game-services batch reports, read from the player's state now.
   AchievementReporter::Counters ReportedCounters();
   // Something moves on screen (a slide, typing): the window should keep drawing frames.
   bool NeedsFrames() const;
+  // Nothing would happen in a frame but the clocks moving: nothing moves, no input waits, no list
+  // is dragged or coasting, the music plays and the battle log is fitted.
+  bool FramesIdle() const;
 
   engine::VirtualClock* virtualClock() { return virtualClock_; }
   engine::MusicPlayer& musicPlayer() { return *musicPlayer_; }

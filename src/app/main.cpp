@@ -216,6 +216,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   options.seed = args.seed ? *args.seed : vornak::engine::Random::EntropySeed();
+  // The equivalence test runs every scenario both ways.
+  if (const char* every = std::getenv("VORNAK_EVERY_FRAME"); every && std::string(every) == "1") {
+    options.skipIdleFrames = false;
+  }
   vornak::engine::RealClock realClock;
   options.virtualClockStart = args.clock ? *vornak::engine::DateTime::Parse(*args.clock) : realClock.Now();
 

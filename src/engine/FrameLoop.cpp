@@ -7,9 +7,10 @@
 
 namespace vornak::engine {
 
-void FrameLoop::Add(Component& component) {
+void FrameLoop::AddComponent(Component& component, bool updates) {
   if (loaded_) throw std::logic_error("FrameLoop::Add after Load: the component would never be awakened");
   components_.push_back({&component});
+  if (updates) updating_.push_back(&component);
 }
 
 void FrameLoop::Load() {
@@ -24,18 +25,28 @@ void FrameLoop::Step(double seconds) {
   if (Halted()) return;
   ++frames_;
   for (Slot& slot : components_) {
+    if (allStarted_) break;
     if (slot.started) continue;
     // Marked first: a Start that throws is not tried again on the next frame.
     slot.started = true;
     InStoreTransaction(store_, [&] { slot.component->Start(); });
     if (Halted()) return;
   }
-  for (Slot& slot : components_) {
-    InStoreTransaction(store_, [&] { slot.component->Update(); });
+  allStarted_ = true;
+  for (Component* component : updating_) {
+    InStoreTransaction(store_, [&] { component->Update(); });
     if (Halted()) return;
   }
   clock_.Advance(seconds);
   scheduler_.Advance(seconds);
+}
+
+bool FrameLoop::SkipIdleFrame(double seconds) {
+  if (!loaded_ || Halted() || !allStarted_) return false;
+  if (!scheduler_.AdvanceIdle(seconds)) return false;
+  ++frames_;
+  clock_.Advance(seconds);
+  return true;
 }
 
 void FrameLoop::Run(double seconds) {

@@ -2,7 +2,9 @@
 // not started yet, updates them in registration order, then runs the scheduler's due work.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Component.h"
@@ -25,7 +27,13 @@ class FrameLoop {
 
   // Registration order is the order of every hook. Every component is added before Load; adding
   // one later throws std::logic_error, since it would miss its Awake.
-  void Add(Component& component);
+  template <typename T>
+  requires std::derived_from<T, Component>
+  void Add(T& component) {
+    // A kind that keeps Component's empty Update is left out of the per-frame calls (and their
+    // transactions); known from the static type, so a base reference is always called.
+    AddComponent(component, !std::is_same_v<decltype(&T::Update), void (Component::*)()>);
+  }
   // Calls Awake on every component once (a second Load throws std::logic_error).
   void Load();
   // One frame of `seconds` game time; does nothing while paused or after quit. A hook that pauses
@@ -34,6 +42,10 @@ class FrameLoop {
   void Step(double seconds = kFrameSeconds);
   // Runs frames of 1/60 s for `seconds` of game time (rounded to whole frames).
   void Run(double seconds);
+  // Passes one frame without running any hook, when the caller knows no hook would do anything
+  // in it: the clocks move exactly as Step would move them. Returns false, changing nothing, when
+  // timed work would come due in the frame, while paused or quit, or before every component started.
+  bool SkipIdleFrame(double seconds = kFrameSeconds);
 
   void SetPaused(bool paused);
   bool Paused() const { return paused_; }
@@ -56,8 +68,12 @@ class FrameLoop {
   // A hook may pause or quit the game; the rest of that frame is then skipped.
   bool Halted() const { return paused_ || quit_; }
 
+  void AddComponent(Component& component, bool updates);
+
   std::vector<Slot> components_;
+  std::vector<Component*> updating_;  // the components whose Update does something, in order
   bool loaded_ = false;
+  bool allStarted_ = false;  // every component's Start has been called
   bool paused_ = false;
   bool quit_ = false;
   uint64_t frames_ = 0;

@@ -1,5 +1,6 @@
 #include "engine/PointerRouter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -64,21 +65,31 @@ Element* PointerRouter::HitTest(Vec2 position) const {
 
 Rect PointerRouter::OptionRect(const Dropdown& dropdown, int index) const { return dropdown.OptionRect(canvas_, index); }
 
+void PointerRouter::Refresh() const {
+  if (revision_ == root_.TreeRevision()) return;
+  revision_ = root_.TreeRevision();
+  inTree_.clear();
+  shownDropdowns_.clear();
+  ForEach(root_, false, [&](Element& e) { inTree_.insert(&e); });
+  ForEach(root_, true, [&](Element& e) {
+    if (auto* dropdown = dynamic_cast<Dropdown*>(&e)) shownDropdowns_.push_back(dropdown);
+  });
+}
+
 bool PointerRouter::InTree(const Element* element) const {
   // Rows of lists are destroyed while a finger may rest on them; a pointer kept from the press is
   // used only while it still names an element of the tree.
   if (!element) return false;
-  bool found = false;
-  ForEach(root_, false, [&](Element& e) { found = found || &e == element; });
-  return found;
+  Refresh();
+  return inTree_.contains(element);
 }
 
 Dropdown* PointerRouter::OpenDropdown() const {
+  Refresh();
   Dropdown* open = nullptr;
-  ForEach(root_, true, [&](Element& e) {
-    auto* dropdown = dynamic_cast<Dropdown*>(&e);
-    if (dropdown && dropdown->Expanded()) open = dropdown;  // the last one drawn is on top
-  });
+  for (Dropdown* dropdown : shownDropdowns_) {
+    if (dropdown->Expanded()) open = dropdown;  // the last one drawn is on top
+  }
   return open;
 }
 
@@ -106,7 +117,7 @@ void PointerRouter::PointerDown(Vec2 position, double time) {
   if (down_) {
     // A second press with no release between (a lost event): the first gesture ends unheard.
     ReleasePressed();
-    if (InTree(dragArea_)) dragArea_->OnPointerUp();
+    if (InTree(dragArea_)) ReleaseArea(*dragArea_);
   }
   down_ = true;
   // The swipe detector blocks itself after a swipe so one gesture goes back one page; a new touch
@@ -182,7 +193,7 @@ void PointerRouter::PointerUp(Vec2 position, double time) {
   if (swiped) input_.ReportSwipeRight();
   const bool wasDrag = dragging_;
   dragging_ = false;
-  if (area) area->OnPointerUp();
+  if (area) ReleaseArea(*area);
   if (swiped || wasDrag) return;
 
   Element* target = pressed && HitTest(position) == pressed ? pressed : nullptr;
@@ -223,15 +234,29 @@ void PointerRouter::Backspace() {
   if (InputField* field = Typing()) field->Backspace();
 }
 
+void PointerRouter::ReleaseArea(ScrollArea& area) {
+  area.OnPointerUp();
+  const bool moving = area.velocity.x != 0.0f || area.velocity.y != 0.0f;
+  if (moving && std::ranges::find(coasting_, &area) == coasting_.end()) coasting_.push_back(&area);
+}
+
 void PointerRouter::Tick(float seconds) {
+  if (!down_ && coasting_.empty()) return;
   // Collected first: moving a list lets its owner add and remove rows.
-  std::vector<ScrollArea*> areas;
-  ForEach(root_, true, [&areas](Element& e) {
-    if (auto* area = dynamic_cast<ScrollArea*>(&e)) areas.push_back(area);
-  });
+  std::vector<ScrollArea*> areas = coasting_;
+  if (down_ && dragArea_ && std::ranges::find(areas, dragArea_) == areas.end()) areas.push_back(dragArea_);
   for (ScrollArea* area : areas) {
-    if (InTree(area)) area->Tick(seconds);
+    if (InTree(area) && area->ActiveInHierarchy()) area->Tick(seconds);
   }
+  // A list stays here while it moves; one hidden keeps its speed for when it is shown again.
+  std::erase_if(coasting_, [this](ScrollArea* area) {
+    return !InTree(area) || (area->velocity.x == 0.0f && area->velocity.y == 0.0f);
+  });
+}
+
+bool PointerRouter::Busy() const {
+  if (down_) return true;
+  return std::ranges::any_of(coasting_, [this](ScrollArea* area) { return InTree(area) && area->ActiveInHierarchy(); });
 }
 
 }  // namespace vornak::engine

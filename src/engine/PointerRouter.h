@@ -3,7 +3,10 @@
 // drag to the right is the back swipe; typed text goes to the focused input field.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/widgets/Geometry.h"
 
@@ -38,7 +41,10 @@ class PointerRouter {
   void TextTyped(const std::string& text);
   void Backspace();
   // Runs the inertia of every shown scroll area; call once per frame with the frame's duration.
+  // Only the list under the finger and the lists still coasting are touched.
   void Tick(float seconds);
+  // The pointer is held, or a shown list is still coasting: frames have something to do.
+  bool Busy() const;
 
   // The topmost visible interactive element under the point (later siblings draw on top). Anything
   // drawn (a background, a picture) takes the touch for its nearest interactive ancestor, or for
@@ -54,6 +60,8 @@ class PointerRouter {
   static constexpr int kCaption = -1;
 
   bool InTree(const Element* element) const;
+  // Rebuilds the lists below when the tree has changed since they were made.
+  void Refresh() const;
   Dropdown* OpenDropdown() const;
   // Where a point falls on an open dropdown: an option's index, kCaption or kOutside.
   int DropdownPart(const Dropdown& dropdown, Vec2 position) const;
@@ -61,6 +69,8 @@ class PointerRouter {
   // The focused field if it can still take keys.
   InputField* Typing();
   void ReleasePressed();
+  // The finger left the list: it coasts on from here with the speed it had.
+  void ReleaseArea(ScrollArea& area);
   void Tap(Element& target);
 
   Element& root_;
@@ -77,6 +87,12 @@ class PointerRouter {
   bool down_ = false;
   bool dragging_ = false;
   PreferenceStore* store_ = nullptr;
+  // Kept from one walk of the tree, until the tree or a visibility changes.
+  mutable uint64_t revision_ = ~uint64_t{0};
+  mutable std::unordered_set<const Element*> inTree_;
+  mutable std::vector<Dropdown*> shownDropdowns_;  // in draw order
+  // Lists released while moving; dropped once they stand still.
+  std::vector<ScrollArea*> coasting_;
 };
 
 }  // namespace vornak::engine

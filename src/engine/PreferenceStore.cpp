@@ -46,6 +46,7 @@ void PreferenceStore::DeleteKey(std::string_view key) { Put(key, std::nullopt); 
 
 void PreferenceStore::DeleteAll() {
   ++counters_.writes;
+  ++revision_;
   StoreTransaction scope(*this);
   undo_.push_back(ClearUndo{std::move(rows_)});
   rows_.clear();
@@ -53,8 +54,11 @@ void PreferenceStore::DeleteAll() {
 
 void PreferenceStore::Put(std::string_view key, std::optional<Value> value) {
   ++counters_.writes;
-  StoreTransaction scope(*this);
   auto it = rows_.find(key);
+  // The value it already has (a refresh writing back what it read): nothing to commit.
+  if (it == rows_.end() ? !value : value && it->second == *value) return;
+  ++revision_;
+  StoreTransaction scope(*this);
   std::optional<Value> before;
   if (it != rows_.end()) before = it->second;
   undo_.push_back(KeyUndo{std::string(key), std::move(before)});
@@ -140,6 +144,7 @@ void PreferenceStore::EndFailed(size_t mark) {
 
 void PreferenceStore::RollBackTo(size_t mark) {
   if (undo_.size() <= mark) return;
+  ++revision_;
   while (undo_.size() > mark) {
     std::visit(
         [this](auto& entry) {

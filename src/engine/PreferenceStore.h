@@ -89,6 +89,9 @@ class PreferenceStore {
   }
 
   const Counters& GetCounters() const { return counters_; }
+  // Moves on with every change of an entry (a write, a deletion, a rollback), so a reader can
+  // keep a value it decoded until the store changes.
+  uint64_t Revision() const { return revision_; }
   // The keys the open transaction has changed so far, in order (for measurements).
   std::vector<std::string> ChangedKeys() const;
   const Rows& Entries() const { return rows_; }
@@ -139,6 +142,7 @@ class PreferenceStore {
   }
 
   int depth_ = 0;
+  uint64_t revision_ = 0;
   std::vector<Undo> undo_;
   // Files written in the open transaction, by file name.
   std::map<std::string, FileContent, std::less<>> staged_;

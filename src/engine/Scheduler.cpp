@@ -30,6 +30,16 @@ namespace {
 // Lets 60 frames of 1/60 s reach 1.0 even though 1/60 has no exact double.
 constexpr double kDueTolerance = 1e-9;
 
+bool ReachedAt(double due, double time) { return due <= time + kDueTolerance * std::max(1.0, std::fabs(time)); }
+
+// Kahan summation of the frame durations.
+void AddFrame(double frameSeconds, double& time, double& error) {
+  const double step = frameSeconds - error;
+  const double sum = time + step;
+  error = (sum - time) - step;
+  time = sum;
+}
+
 void CheckDelay(double delay) {
   if (std::isnan(delay)) throw std::invalid_argument("Scheduler: the delay is not a number");
 }
@@ -145,8 +155,18 @@ void Scheduler::CancelAll() {
   }
 }
 
-bool Scheduler::Reached(double due) const {
-  return due <= time_ + kDueTolerance * std::max(1.0, std::fabs(time_));
+bool Scheduler::Reached(double due) const { return ReachedAt(due, time_); }
+
+bool Scheduler::AdvanceIdle(double frameSeconds) {
+  if (advancing_ || !nextFrame_.empty()) return false;
+  if (!(frameSeconds >= 0.0) || !std::isfinite(frameSeconds)) return false;
+  double time = time_;
+  double error = timeError_;
+  AddFrame(frameSeconds, time, error);
+  if (!queue_.empty() && ReachedAt(queue_.begin()->first.first, time)) return false;
+  time_ = time;
+  timeError_ = error;
+  return true;
 }
 
 void Scheduler::Advance(double frameSeconds) {
@@ -160,11 +180,7 @@ void Scheduler::Advance(double frameSeconds) {
     ~Reset() { flag = false; }
   } reset{advancing_};
 
-  // Kahan summation of the frame durations.
-  const double step = frameSeconds - timeError_;
-  const double sum = time_ + step;
-  timeError_ = (sum - time_) - step;
-  time_ = sum;
+  AddFrame(frameSeconds, time_, timeError_);
 
   for (auto& entry : std::exchange(nextFrame_, {})) {
     entry->waitingFrame = false;

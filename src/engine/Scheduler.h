@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -44,6 +44,10 @@ class Scheduler {
 
   // Moves game time forward by one frame and runs everything that has come due.
   void Advance(double frameSeconds);
+  // Moves game time forward by one frame exactly as Advance would, but only when nothing would
+  // come due in it (and no routine waits for the next frame); otherwise changes nothing and
+  // returns false. Lets an idle headless run pass empty frames without running them.
+  bool AdvanceIdle(double frameSeconds);
 
   // Game time of the earliest pending call or routine (now, when a routine waits for the next
   // frame); nullopt when nothing is pending. A window sleeps until then.

@@ -72,7 +72,7 @@ void Localisation::Load(const std::filesystem::path& folder) {
 
 std::string Localisation::Get(std::string_view phraseName) const {
   const std::string name(phraseName);
-  for (const auto* table : {Table(GetCurrentLanguage()), Table(DefaultLanguage)}) {
+  for (const auto* table : {Table(CurrentLanguage()), Table(DefaultLanguage)}) {
     if (table == nullptr) continue;
     if (const auto phrase = table->find(name); phrase != table->end()) return phrase->second;
   }
@@ -102,7 +102,18 @@ std::string Localisation::FormatOrKeep(std::string_view text, const std::vector<
   }
 }
 
-std::string Localisation::GetCurrentLanguage() const {
+std::string Localisation::GetCurrentLanguage() const { return CurrentLanguage(); }
+
+const std::string& Localisation::CurrentLanguage() const {
+  // The store may change under us (a cloud save taken, a transaction rolled back): its revision says when.
+  if (languageRevision_ != store_.Revision()) {
+    language_ = ReadStoredLanguage();
+    languageRevision_ = store_.Revision();
+  }
+  return language_;
+}
+
+std::string Localisation::ReadStoredLanguage() const {
   if (!store_.HasKey(languageEntry_)) return DefaultLanguage;
   const std::string stored = store_.GetString(languageEntry_, "");
   try {

@@ -1,6 +1,6 @@
 // The localisation service: phrase tables per language from data/lang/, looked up by phrase name
 // in the current language. A phrase missing there falls back to English, then to its own name.
-// The current language is kept in the preference store between runs.
+// The current language is kept in the preference store between runs and held here in between.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +44,8 @@ class Localisation {
   std::string FormatText(std::string_view formatText, const std::vector<Argument>& args) const;
 
   std::string GetCurrentLanguage() const;
+  // The same, without a copy: decoded once and held until the store changes.
+  const std::string& CurrentLanguage() const;
   // Any name is accepted and kept (lookups then fall back to English when it has no table).
   void SetCurrentLanguage(std::string_view name);
 
@@ -56,6 +58,7 @@ class Localisation {
   const std::string& LanguageEntry() const { return languageEntry_; }
 
  private:
+  std::string ReadStoredLanguage() const;
   std::string FormatOrKeep(std::string_view text, const std::vector<Argument>& args, std::string_view what) const;
 
   engine::PreferenceStore& store_;
@@ -64,6 +67,9 @@ class Localisation {
   // The last stored value that would not unscramble, so a broken entry is reported once and not
   // on every lookup of every frame.
   mutable std::string reportedBadEntry_;
+  // The current language as last read, and the store revision it was read at.
+  mutable std::string language_;
+  mutable uint64_t languageRevision_ = ~uint64_t{0};
   std::map<std::string, std::map<std::string, std::string>, std::less<>> tables_;
 };
 

@@ -220,9 +220,21 @@ TYPED_TEST(PreferenceStoreTest, NestedScopesCommitOnceWhenTheOutermostEnds) {
   EXPECT_EQ(store->GetCounters().commits, commits + 1);
   EXPECT_EQ(store->GetString("Gold", kNoText), "20");
   EXPECT_FALSE(store->HasKey("Kept"));
-  // A scope that writes nothing commits nothing.
+  // A scope that writes nothing commits nothing, nor does one that writes back what is there.
   { StoreTransaction idle(*store); }
   EXPECT_EQ(store->GetCounters().commits, commits + 1);
+  const uint64_t revision = store->Revision();
+  {
+    StoreTransaction same(*store);
+    store->SetString("Gold", "20");
+    store->DeleteKey("Kept");
+  }
+  EXPECT_EQ(store->GetCounters().commits, commits + 1);
+  EXPECT_EQ(store->Revision(), revision);
+  // The same text is not the same value when its kind differs.
+  store->SetInt("Gold", 20);
+  EXPECT_EQ(store->GetCounters().commits, commits + 2);
+  EXPECT_EQ(store->GetInt("Gold", 0), 20);
 }
 
 struct RollbackCase {

@@ -43,8 +43,7 @@ TEST(SchedulerTest, DelayedCallRunsOnceInTheFrameThatReachesIt) {
     double delay;
     int frame;
   };
-  const Case cases[] = {{0.0, 1},  {-2.0, 1}, {kFrame, 1}, {0.25, 15},
-                        {0.5, 30}, {1.0, 60}, {3.0, 180},  {1.01, 61}};
+  const Case cases[] = {{0.0, 1}, {-2.0, 1}, {kFrame, 1}, {0.25, 15}, {0.5, 30}, {1.0, 60}, {3.0, 180}, {1.01, 61}};
   for (const Case& c : cases) {
     Recorder r;
     const TimerHandle handle = r.scheduler.Invoke(c.delay, r.Note("call"));
@@ -367,6 +366,53 @@ TEST(SchedulerTest, DestroyingTheSchedulerDestroysPendingRoutines) {
   }
   EXPECT_TRUE(firstFreed);
   EXPECT_TRUE(secondFreed);
+}
+
+TEST(SchedulerTest, IdleFramesPassedWithoutRunningKeepEveryCallOnItsFrameAndTime) {
+  // Two schedulers with the same calls: one runs every frame, the other passes the frames in
+  // which nothing is due. Each call must run in the same frame and see the same game time.
+  struct Side {
+    Scheduler scheduler;
+    std::vector<std::pair<int, double>> runs;  // frame, game time
+    int frame = 0;
+    void Plan() {
+      auto note = [this] { runs.emplace_back(frame, scheduler.Time()); };
+      scheduler.InvokeRepeating(0.3, 0.25, note);
+      scheduler.Invoke(1.0, note);  // exactly 60 frames of 1/60 s
+      scheduler.Invoke(7.77, note);
+    }
+  };
+  Side every;
+  Side passing;
+  every.Plan();
+  passing.Plan();
+  int passed = 0;
+  for (int i = 0; i < 600; ++i) {
+    ++every.frame;
+    every.scheduler.Advance(kFrame);
+    ++passing.frame;
+    if (passing.scheduler.AdvanceIdle(kFrame)) {
+      ++passed;
+    } else {
+      passing.scheduler.Advance(kFrame);
+    }
+    ASSERT_EQ(passing.scheduler.Time(), every.scheduler.Time()) << "frame " << i + 1;
+  }
+  EXPECT_EQ(passing.runs, every.runs);
+  EXPECT_EQ(every.runs.size(), 39u + 2u);  // 0.3, 0.55, ... 9.8, and the two single calls
+  EXPECT_EQ(passed, 600 - 39 - 2);
+
+  // A routine waiting for the next frame keeps the frames running.
+  Scheduler scheduler;
+  auto routine = []() -> Routine {
+    co_await WaitFrame{};
+    co_await WaitSeconds{10};
+  };
+  scheduler.StartRoutine(routine());
+  EXPECT_FALSE(scheduler.AdvanceIdle(kFrame));
+  EXPECT_EQ(scheduler.Time(), 0.0);
+  scheduler.Advance(kFrame);
+  EXPECT_TRUE(scheduler.AdvanceIdle(kFrame));
 }
 
 }  // namespace

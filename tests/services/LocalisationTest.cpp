@@ -5,6 +5,7 @@
 #include <limits>
 #include <regex>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,28 @@ TEST_F(LocalisationTest, CurrentLanguageIsKeptScrambledUnderAHashedEntry) {
   // A later run reads it back from the store.
   Localisation nextRun(store_, log_);
   EXPECT_EQ(nextRun.GetCurrentLanguage(), "Portuguese");
+}
+
+TEST_F(LocalisationTest, TheLanguageHeldFollowsEveryChangeOfTheStore) {
+  WriteTwoLanguages();
+  localisation_.Load(folder_);
+  localisation_.SetCurrentLanguage("Polish");
+  const uint64_t reads = store_.GetCounters().reads;
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(localisation_.Get("YES"), "Tak");
+  EXPECT_LE(store_.GetCounters().reads - reads, 2u) << "the language is held, not read per phrase";
+
+  // Changed behind its back (a cloud save taken) and then by a rolled-back transaction.
+  store_.SetString(EncryptorDecryptor::GetSha256Hash("Language"),
+                   EncryptorDecryptor::EncryptDecrypt(true, "English"));
+  EXPECT_EQ(localisation_.Get("YES"), "Yes");
+  try {
+    engine::StoreTransaction scope(store_);
+    localisation_.SetCurrentLanguage("Polish");
+    EXPECT_EQ(localisation_.Get("YES"), "Tak");
+    throw std::runtime_error("the action fails");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(localisation_.Get("YES"), "Yes");
 }
 
 TEST_F(LocalisationTest, AnUnreadableStoredLanguageCountsAsEnglishAndIsReportedOnce) {

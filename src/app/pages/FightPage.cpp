@@ -68,6 +68,8 @@ void FightPage::ShowHealType(bool energy) {
   healTypeGold.SetActive(!energy);
 }
 
+bool FightPage::BattleLogFitted() const { return battleLog_.Revision() == battleLogRevision_; }
+
 void FightPage::FitBattleLog() {
   if (battleLog_.Revision() == battleLogRevision_) return;
   battleLogRevision_ = battleLog_.Revision();

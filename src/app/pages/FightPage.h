@@ -30,6 +30,7 @@ class FightPage : public Page {
   // The log of a long battle is taller than its window: after the text changes, the scroll area's
   // content grows with it and starts at the top.
   void FitBattleLog();
+  bool BattleLogFitted() const;
 
   engine::Element& healTypeGold;
   engine::Element& healTypeEnergy;

@@ -43,6 +43,7 @@ void Element::SetActive(bool active) {
   if (active_ == active) return;
   bool parentVisible = !parent_ || parent_->ActiveInHierarchy();
   active_ = active;
+  TreeChanged();
   if (parentVisible) NotifyVisibility(active);
 }
 
@@ -62,6 +63,7 @@ Element& Element::Adopt(std::unique_ptr<Element> child) {
   if (child->parent_) throw std::invalid_argument("Adopt: '" + child->Path() + "' already has a parent");
   child->parent_ = this;
   children_.push_back(std::move(child));
+  TreeChanged();
   return *children_.back();
 }
 
@@ -74,11 +76,13 @@ void Element::RemoveChild(Element& child) {
   // Out of the list before it dies, so its destructor never sees a half-removed sibling list.
   std::unique_ptr<Element> doomed = std::move(*it);
   children_.erase(it);
+  TreeChanged();
 }
 
 void Element::RemoveAllChildren() {
   std::vector<std::unique_ptr<Element>> doomed;
   doomed.swap(children_);
+  TreeChanged();
 }
 
 size_t Element::SiblingIndex() const {
@@ -98,6 +102,19 @@ void Element::SetSiblingIndex(size_t index) {
   std::unique_ptr<Element> self = std::move(siblings[from]);
   siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(from));
   siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(to), std::move(self));
+  TreeChanged();
+}
+
+void Element::TreeChanged() {
+  Element* root = this;
+  while (root->parent_) root = root->parent_;
+  ++root->revision_;
+}
+
+uint64_t Element::TreeRevision() const {
+  const Element* root = this;
+  while (root->parent_) root = root->parent_;
+  return root->revision_;
 }
 
 Element* Element::TryFind(std::string_view path) {

@@ -3,6 +3,7 @@
 // changes are announced to the node and to every descendant whose visibility changes with it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,6 +65,9 @@ class Element {
     return *typed;
   }
   std::string Path() const;
+  // Counts every change of the tree this element is in (an element added, removed or moved, one
+  // shown or hidden), so that whoever keeps lists of its elements knows when to rebuild them.
+  uint64_t TreeRevision() const;
   // At scene load everything shown "becomes visible": announces it once for this subtree.
   void AnnounceShownAtLoad() {
     if (ActiveInHierarchy()) NotifyVisibility(true);
@@ -98,10 +102,12 @@ class Element {
 
  private:
   void NotifyVisibility(bool visible);
+  void TreeChanged();
   std::string name_;
   Element* parent_ = nullptr;
   std::vector<std::unique_ptr<Element>> children_;
   bool active_ = true;
+  uint64_t revision_ = 0;  // kept by the root
 };
 
 }  // namespace vornak::engine

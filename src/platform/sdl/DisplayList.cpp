@@ -1,5 +1,6 @@
 #include "platform/sdl/DisplayList.h"
 
+#include <algorithm>
 #include <bit>
 
 #include "engine/widgets/Button.h"
@@ -38,13 +39,51 @@ void DisplayList::AddText(std::string_view text) {
 
 void DisplayList::Capture(const engine::Element& root, const engine::Rect& canvas) {
   words_.clear();
+  segments_.clear();
   Walk(root, canvas);
+}
+
+std::optional<engine::Rect> DisplayList::ChangedArea(const DisplayList& before, const DisplayList& after) {
+  if (before.segments_.size() != after.segments_.size() || before.words_.size() != after.words_.size()) {
+    return std::nullopt;
+  }
+  float left = 0.0f, bottom = 0.0f, right = 0.0f, top = 0.0f;
+  bool any = false;
+  auto add = [&](const engine::Rect& r) {
+    if (!any) {
+      left = r.x, bottom = r.y, right = r.x + r.width, top = r.y + r.height;
+      any = true;
+      return;
+    }
+    left = std::min(left, r.x);
+    bottom = std::min(bottom, r.y);
+    right = std::max(right, r.x + r.width);
+    top = std::max(top, r.y + r.height);
+  };
+  const size_t count = after.segments_.size();
+  for (size_t i = 0; i < count; ++i) {
+    const Segment& was = before.segments_[i];
+    const Segment& now = after.segments_[i];
+    if (was.element != now.element || was.begin != now.begin) return std::nullopt;
+    const size_t end = i + 1 < count ? after.segments_[i + 1].begin : after.words_.size();
+    if (!std::equal(before.words_.begin() + static_cast<std::ptrdiff_t>(was.begin),
+                    before.words_.begin() + static_cast<std::ptrdiff_t>(end),
+                    after.words_.begin() + static_cast<std::ptrdiff_t>(now.begin))) {
+      if (was.spills || now.spills) return std::nullopt;
+      add(was.rect);
+      add(now.rect);
+    }
+  }
+  if (!any) return engine::Rect{0.0f, 0.0f, 0.0f, 0.0f};
+  return engine::Rect{left, bottom, right - left, top - bottom};
 }
 
 void DisplayList::Walk(const engine::Element& element, const engine::Rect& canvas) {
   if (!element.ActiveSelf()) return;
-  AddWord(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&element)));
   const engine::Rect rect = element.CanvasRect(canvas);
+  const auto* list = dynamic_cast<const engine::Dropdown*>(&element);
+  segments_.push_back({&element, words_.size(), rect, list && list->Expanded()});
+  AddWord(static_cast<uint64_t>(reinterpret_cast<uintptr_t>(&element)));
   AddFloat(rect.x);
   AddFloat(rect.y);
   AddFloat(rect.width);

@@ -185,6 +185,11 @@ class GameWindow {
     dirty_ = true;
   }
 
+  bool SoftwareRenderer() const {
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(window_.Renderer(), &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+  }
+
   void Present() {
     engine::Element& root = Root();
     next_.Capture(root, engine::kCanvas);
@@ -192,8 +197,20 @@ class GameWindow {
     int width = 0;
     int height = 0;
     window_.PixelSize(width, height);
-    renderer_.Draw(root, width, height);
-    SDL_RenderPresent(window_.Renderer());
+    // SDL's software renderer draws straight into the window's surface, which keeps what it shows:
+    // there only the rectangles that changed are drawn again and handed to the screen.
+    const std::optional<engine::Rect> changed =
+        !dirty_ && SoftwareRenderer() ? DisplayList::ChangedArea(shown_, next_) : std::nullopt;
+    if (changed) {
+      const SDL_Rect touched = renderer_.DrawArea(root, width, height, *changed);
+      if (touched.w > 0 && touched.h > 0) {
+        SDL_RenderFlush(window_.Renderer());
+        SDL_UpdateWindowSurfaceRects(window_.Window(), &touched, 1);
+      }
+    } else {
+      renderer_.Draw(root, width, height);
+      SDL_RenderPresent(window_.Renderer());
+    }
     std::swap(shown_, next_);
     dirty_ = false;
     if (exitAfter_ == ExitAfter::FirstFrame || (exitAfter_ == ExitAfter::FirstMainFrame && mainFrames_ > 0)) {

@@ -112,12 +112,44 @@ void SdlRenderer::Draw(const engine::Element& root, int pixelWidth, int pixelHei
   text_.Sweep();
 }
 
+SDL_Rect SdlRenderer::DrawArea(const engine::Element& root, int pixelWidth, int pixelHeight, const engine::Rect& area,
+                               const engine::Rect& canvas) {
+  transform_.emplace(canvas, pixelWidth, pixelHeight);
+  clips_.clear();
+  openLists_.clear();
+  shapes_.SetOpacity(1.0f);
+  const SnappedRect screen = SnappedRect::From(transform_->CanvasPixels());
+  // A pixel more on every side: anti-aliased edges and rounding reach just past a rectangle.
+  SnappedRect changed = Snap(area);
+  changed = {changed.x - 2, changed.y - 2, changed.w + 4, changed.h + 4};
+  SDL_Rect touched{0, 0, 0, 0};
+  if (PushClip(screen) && PushClip(changed)) {
+    const SnappedRect& clip = clips_.back();
+    touched = {clip.x, clip.y, clip.w, clip.h};
+    partial_ = true;
+    shapes_.FillRect(screen, palette::kNight);
+    DrawElement(root);
+    for (const engine::Dropdown* dropdown : openLists_) DrawOptionList(*dropdown);
+    partial_ = false;
+  }
+  clips_.clear();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  // No sweep: what lies outside was not drawn this time, yet it is still on screen.
+  return touched;
+}
+
 void SdlRenderer::DrawElement(const engine::Element& element) {
   if (!element.ActiveSelf()) return;
   const SnappedRect box = Snap(element.CanvasRect(transform_->Canvas()));
   const float opacity = shapes_.Opacity();
   const auto* button = dynamic_cast<const engine::Button*>(&element);
   if (button && !button->Interactable()) shapes_.SetOpacity(opacity * kDimmedOpacity);
+  if (partial_ && Intersect(clips_.back(), box).Empty() && !dynamic_cast<const engine::ScrollArea*>(&element)) {
+    // Outside the area being redrawn: only its children may reach into it.
+    for (const auto& child : element.Children()) DrawElement(*child);
+    shapes_.SetOpacity(opacity);
+    return;
+  }
 
   std::optional<engine::Color> background = element.background;
   if (button && button->pressed && button->pressedBackground) background = button->pressedBackground;

@@ -3,6 +3,8 @@
 // over parents), scroll areas clipping their children, and open dropdown lists over everything.
 #pragma once
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -43,6 +45,10 @@ class SdlRenderer {
   void SetLog(LogSink log) { log_ = std::move(log); }
   // Clears the whole output and draws `root`; the caller presents (or reads) the result.
   void Draw(const engine::Element& root, int pixelWidth, int pixelHeight, const engine::Rect& canvas = engine::kCanvas);
+  // Draws only inside `area` (canvas units) over what the output already shows, skipping the
+  // elements that lie outside it; returns the pixels touched (to present), empty when none.
+  SDL_Rect DrawArea(const engine::Element& root, int pixelWidth, int pixelHeight, const engine::Rect& area,
+                    const engine::Rect& canvas = engine::kCanvas);
 
  private:
   void DrawElement(const engine::Element& element);
@@ -67,6 +73,7 @@ class SdlRenderer {
   std::optional<CanvasTransform> transform_;
   std::vector<SnappedRect> clips_;
   std::vector<const engine::Dropdown*> openLists_;
+  bool partial_ = false;  // DrawArea: elements outside the clip are not drawn
 };
 
 }  // namespace vornak::sdl

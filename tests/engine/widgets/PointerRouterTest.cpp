@@ -192,7 +192,9 @@ TEST(PointerRouterTest, ADragOnARowScrollsTheListInsteadOfClickingTheRow) {
 
 TEST(PointerRouterTest, AFlickGoesOnAfterTheReleaseWithEachTick) {
   Page page;
+  EXPECT_FALSE(page.router.Busy());
   page.router.PointerDown({0, 400}, 0.0);
+  EXPECT_TRUE(page.router.Busy()) << "a held pointer needs frames";
   for (int i = 1; i <= 4; ++i) {
     page.router.PointerMove({0, 400.0f + 30.0f * float(i)}, i / 60.0);
     page.router.Tick(1.0f / 60.0f);
@@ -203,10 +205,17 @@ TEST(PointerRouterTest, AFlickGoesOnAfterTheReleaseWithEachTick) {
   EXPECT_NEAR(page.list->velocity.y, 1800.0f, 1e-1);
   page.router.Tick(1.0f / 60.0f);
   EXPECT_NEAR(page.rows->anchoredPosition.y, released + 30.0f, 1e-2);
-  // Hidden lists stand still.
+  EXPECT_TRUE(page.router.Busy()) << "a coasting list needs frames";
+  // Hidden lists stand still, and need no frames until they are shown again.
   page.list->SetActive(false);
+  EXPECT_FALSE(page.router.Busy());
   page.router.Tick(1.0f / 60.0f);
   EXPECT_NEAR(page.rows->anchoredPosition.y, released + 30.0f, 1e-2);
+  page.list->SetActive(true);
+  EXPECT_TRUE(page.router.Busy());
+  for (int i = 0; i < 600 && page.router.Busy(); ++i) page.router.Tick(1.0f / 60.0f);
+  EXPECT_EQ(page.list->velocity.y, 0.0f);
+  EXPECT_FALSE(page.router.Busy()) << "a list at rest needs no frames";
 }
 
 TEST(PointerRouterTest, AQuickDragToTheRightIsTheBackSwipe) {
@@ -270,6 +279,24 @@ TEST(PointerRouterTest, AnOpenDropdownListTakesTheNextTap) {
   page.router.PointerUp({300, 700}, 0.1);
   EXPECT_FALSE(page.language->Expanded());
   EXPECT_EQ(page.language->Value(), 2);
+}
+
+TEST(PointerRouterTest, WhatTheRouterKeepsOfTheTreeFollowsItsChanges) {
+  Page page;
+  page.Tap({0, 800});  // the router has seen the tree as it was
+  EXPECT_EQ(page.clicks["Play"], 1);
+  // A dropdown shown later (a page opened) is known at the next press; one hidden is not.
+  auto& later = Place<Dropdown>(page.root, "Later", {0, -400}, {300, 100});
+  later.SetOptions({"X", "Y"});
+  later.optionHeight = 100;
+  later.SetExpanded(true);
+  page.Tap({0, 800});
+  EXPECT_FALSE(later.Expanded()) << "a tap elsewhere closes the open list";
+  EXPECT_EQ(page.clicks["Play"], 1);
+  later.SetExpanded(true);
+  later.SetActive(false);
+  page.Tap({0, 800});
+  EXPECT_EQ(page.clicks["Play"], 2);
 }
 
 TEST(PointerRouterTest, TypingGoesToTheFieldTappedLast) {

@@ -151,5 +151,43 @@ TEST(DisplayList, AnOpenListShowsItsOptionsAndClosedOneDoesNot) {
   EXPECT_EQ(Capture(tree), closed);
 }
 
+// What the window redraws: only where something changed, all of it when the shape changed.
+TEST(DisplayList, TheChangedAreaCoversTheOldAndNewPlaceOfWhatChanged) {
+  Tree tree;
+  tree.label->anchoredPosition = {0, 300};
+  tree.label->sizeDelta = {200, 50};
+  tree.slider->anchoredPosition = {0, -300};
+  tree.slider->sizeDelta = {400, 20};
+  const DisplayList before = Capture(tree);
+
+  auto area = DisplayList::ChangedArea(before, Capture(tree));
+  ASSERT_TRUE(area.has_value());
+  EXPECT_EQ(area->width * area->height, 0.0f) << "nothing changed, nothing to draw";
+
+  tree.label->SetText("HP: 6/20");
+  const Rect labelRect = tree.label->CanvasRect(kCanvas);
+  area = DisplayList::ChangedArea(before, Capture(tree));
+  ASSERT_TRUE(area.has_value());
+  EXPECT_EQ(*area, labelRect);
+
+  // Moved as well: the place it left is redrawn too, and the slider's beside it.
+  tree.label->anchoredPosition = {0, 200};
+  tree.slider->SetValue(0.5f);
+  area = DisplayList::ChangedArea(before, Capture(tree));
+  ASSERT_TRUE(area.has_value());
+  const Rect slider = tree.slider->CanvasRect(kCanvas);
+  EXPECT_EQ(area->y, slider.y);
+  EXPECT_EQ(area->y + area->height, labelRect.y + labelRect.height);
+  EXPECT_LE(area->x, slider.x);
+
+  // Shown or hidden elements, and a list that opens over the rest: everything.
+  tree.toggle->SetActive(false);
+  EXPECT_FALSE(DisplayList::ChangedArea(before, Capture(tree)).has_value());
+  tree.toggle->SetActive(true);
+  const DisplayList again = Capture(tree);
+  tree.dropdown->SetExpanded(true);
+  EXPECT_FALSE(DisplayList::ChangedArea(again, Capture(tree)).has_value());
+}
+
 }  // namespace
 }  // namespace vornak::sdl
