@@ -143,6 +143,7 @@ MainScene::MainScene(const MainSceneOptions& options)
       root(*rootElement),
       layout(MainLayout::Find(WithPageLayouts(root, options.dataDir / "scenes", pageLayouts))),
       pointer(root, input),
+      focus(root, pointer, input),
       logoTypewriter(scheduler, *layout.logo, 12.0f),
       infoTypewriter(scheduler, *layout.infoText, 90.0f),
       statsController(*store, analytics, localisation, gameServices),
@@ -238,6 +239,18 @@ MainScene::MainScene(const MainSceneOptions& options)
       .refreshGameServicesButton = [this] { onlineServices.signIn.RefreshGameServicesButton(); },
       .openUrl = options.openUrl,
       .closeServicePage = [this] { return onlineServices.pages.BackPressed(); },
+  });
+  focus.SetLayers([this] {
+    // Later children are drawn on top, so they come first.
+    std::vector<engine::Element*> layers;
+    for (const char* group : {"Popups", "Overlays"}) {
+      const auto& children = root.Find(group).Children();
+      for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if ((*it)->ActiveSelf()) layers.push_back(it->get());
+      }
+    }
+    layers.push_back(menuController.PageElement(menuController.CurrentMenu()));
+    return layers;
   });
   monsterList.Spacing = {0.0f, 16.0f};
   taskController.SetGameServices(onlineServices.client);
@@ -354,6 +367,7 @@ void MainScene::Frame(double seconds) {
     FitBattleLog();
   }
   frameLoop.Step(seconds);
+  focus.Update();
   input.EndFrame();
 }
 

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "activities/InfoController.h"
+#include "activities/RuinsController.h"
+#include "activities/ShamanController.h"
+#include "activities/TaskController.h"
 #include "app/ItemPages.h"
 #include "app/OnlineServices.h"
-#include "activities/RuinsController.h"
-#include "activities/TaskController.h"
-#include "activities/ShamanController.h"
 #include "combat/AutoFightController.h"
 #include "combat/FightController.h"
 #include "combat/Monsters.h"
@@ -23,6 +23,7 @@
 #include "engine/DataFolder.h"
 #include "engine/DateTime.h"
 #include "engine/DebugLog.h"
+#include "engine/FocusManager.h"
 #include "engine/FrameLoop.h"
 #include "engine/FrameRenderer.h"
 #include "engine/Input.h"
@@ -142,6 +143,8 @@ class MainScene {
   std::map<std::string, engine::LayoutLoader> pageLayouts;
   MainLayout layout;  // found after the page files are in place
   engine::PointerRouter pointer;
+  // Keys and gamepads: the focus in the open popup, else the overlay, else the current page.
+  engine::FocusManager focus;
   engine::Typewriter logoTypewriter;
   engine::Typewriter infoTypewriter;
 

@@ -61,7 +61,9 @@ Element* PointerRouter::HitTest(Vec2 position) const {
   return nullptr;
 }
 
-Rect PointerRouter::OptionRect(const Dropdown& dropdown, int index) const { return dropdown.OptionRect(canvas_, index); }
+Rect PointerRouter::OptionRect(const Dropdown& dropdown, int index) const {
+  return dropdown.OptionRect(canvas_, index);
+}
 
 bool PointerRouter::InTree(const Element* element) const {
   // Rows of lists are destroyed while a finger may rest on them; a pointer kept from the press is
@@ -107,6 +109,7 @@ void PointerRouter::PointerDown(Vec2 position, double time) {
     if (InTree(dragArea_)) dragArea_->OnPointerUp();
   }
   down_ = true;
+  PointerUsed();
   // The swipe detector blocks itself after a swipe so one gesture goes back one page; a new touch
   // is a new gesture.
   input_.ArmSwipe();
@@ -155,8 +158,10 @@ void PointerRouter::PointerUp(Vec2 position, double time) {
     if (!dropdown) return;
     const int part = DropdownPart(*dropdown, position);
     if (part >= 0 && part == dropdownPart_) {
+      if (onTapped) onTapped(*dropdown);
       dropdown->PickOption(part);
     } else if (part == kCaption && dropdownPart_ == kCaption) {
+      if (onTapped) onTapped(*dropdown);
       dropdown->Click();
     } else {
       dropdown->SetExpanded(false);
@@ -183,10 +188,12 @@ void PointerRouter::PointerUp(Vec2 position, double time) {
 
   Element* target = pressed && HitTest(position) == pressed ? pressed : nullptr;
   Focus(dynamic_cast<InputField*>(target));
-  if (target) Tap(*target);
+  if (!target) return;
+  if (onTapped) onTapped(*target);
+  Activate(*target);
 }
 
-void PointerRouter::Tap(Element& target) {
+void PointerRouter::Activate(Element& target) {
   if (auto* button = dynamic_cast<Button*>(&target)) {
     button->Click();
   } else if (auto* toggle = dynamic_cast<Toggle*>(&target)) {
@@ -197,6 +204,7 @@ void PointerRouter::Tap(Element& target) {
 }
 
 void PointerRouter::Wheel(Vec2 position, Vec2 delta) {
+  PointerUsed();
   if (OpenDropdown()) return;
   // Turning the wheel away from you goes up the list, so the content moves down.
   if (ScrollArea* area = NearestOfKind<ScrollArea>(HitTest(position))) area->OnScroll({-delta.x, -delta.y});

@@ -3,6 +3,7 @@
 // drag to the right is the back swipe; typed text goes to the focused input field.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "engine/widgets/Geometry.h"
@@ -23,8 +24,7 @@ class PointerRouter {
   static constexpr float kSwipeDistance = 200.0f;
   static constexpr double kSwipeSeconds = 0.6;
 
-  PointerRouter(Element& root, Input& input, Rect canvas = kCanvas)
-      : root_(root), input_(input), canvas_(canvas) {}
+  PointerRouter(Element& root, Input& input, Rect canvas = kCanvas) : root_(root), input_(input), canvas_(canvas) {}
 
   void PointerDown(Vec2 position, double time);
   void PointerMove(Vec2 position, double time);
@@ -43,7 +43,16 @@ class PointerRouter {
   // The rectangle option `index` of an open dropdown is drawn in, on this router's canvas.
   Rect OptionRect(const Dropdown& dropdown, int index) const;
   InputField* Focused() const { return focused_; }
+  // Where typed text goes from now on (none: nowhere); keys move it as the focus moves.
+  void FocusField(InputField* field) { Focus(field); }
   const Rect& Canvas() const { return canvas_; }
+  // What a tap on the element does: a button's, toggle's or dropdown's Click(). Keys run it too.
+  static void Activate(Element& target);
+
+  // Told when a press or a wheel turn comes (the pointer is in use), and when a tap lands on an
+  // element, before its action runs.
+  std::function<void()> onPointerUsed;
+  std::function<void(Element&)> onTapped;
 
  private:
   static constexpr int kOutside = -2;
@@ -57,7 +66,9 @@ class PointerRouter {
   // The focused field if it can still take keys.
   InputField* Typing();
   void ReleasePressed();
-  void Tap(Element& target);
+  void PointerUsed() const {
+    if (onPointerUsed) onPointerUsed();
+  }
 
   Element& root_;
   Input& input_;

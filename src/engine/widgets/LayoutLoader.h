@@ -26,6 +26,7 @@ namespace vornak::engine {
 //   "active"      false: hidden at start
 //   "background"  "#RRGGBB" or "#RRGGBBAA"; "radius": corner radius, 0 or more
 //   "children"    a list of ELEMENTs, drawn in order (later ones on top)
+//   "focusOrder"  paths of descendants that keys and gamepads focus first, in this order
 // and the fields of its kind:
 //   Label       "text", "phrase" (filled in by the game's localisation), "fontSize" (> 0), "color",
 //               "bold", "align" (left/center/right), "valign" (top/middle/bottom), "wrap", "autoSize"
