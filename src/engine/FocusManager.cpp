@@ -45,6 +45,22 @@ bool Holds(const Element& tree, const Element* element) {
   return false;
 }
 
+const ScrollArea* ListOf(const Element& element) {
+  for (const Element* e = element.Parent(); e; e = e->Parent()) {
+    if (const auto* area = dynamic_cast<const ScrollArea*>(e)) return area;
+  }
+  return nullptr;
+}
+
+// Whether any of it shows through the scroll areas it lies in.
+bool InView(const Element& element, const Rect& canvas) {
+  std::optional<Rect> seen = element.CanvasRect(canvas);
+  for (const Element* e = element.Parent(); e && seen; e = e->Parent()) {
+    if (dynamic_cast<const ScrollArea*>(e)) seen = Intersect(*seen, e->CanvasRect(canvas));
+  }
+  return seen.has_value();
+}
+
 // A scroll area or an element naming an order keeps its controls together in the ring.
 bool Groups(const Element& element) {
   return dynamic_cast<const ScrollArea*>(&element) != nullptr || !element.focusOrder.empty();
@@ -276,18 +292,23 @@ Element* FocusManager::Nearest(const std::vector<Element*>& ring, Element& from,
   auto acrossLo = [vertical](const Rect& r) { return vertical ? r.x : r.y; };
   auto acrossHi = [vertical](const Rect& r) { return vertical ? r.x + r.width : r.y + r.height; };
 
+  const ScrollArea* list = ListOf(from);
   Element* best = nullptr;
   std::tuple<int, float, float> bestScore{};
   for (Element* candidate : ring) {
     if (candidate == &from) continue;
+    // Rows scrolled out of a list are where they would be; only a move within the list goes there.
+    if (ListOf(*candidate) != list && !InView(*candidate, canvas)) continue;
     const Rect c = candidate->CanvasRect(canvas);
     const bool beyond = sign > 0.0f ? mid(c) > mid(f) + 0.5f && hi(c) > hi(f) : mid(c) < mid(f) - 0.5f && lo(c) < lo(f);
     if (!beyond) continue;
     const float gap = std::max(0.0f, sign > 0.0f ? lo(c) - hi(f) : lo(f) - hi(c));
     const float offset = std::abs(across(c) - across(f));
     // In line (overlapping across the direction) comes first; then the closest, weighting the
-    // distance along the direction over the sideways one.
+    // distance along the direction over the sideways one. Far more sideways than onwards is
+    // another direction.
     const bool inLine = acrossLo(c) < acrossHi(f) && acrossLo(f) < acrossHi(c);
+    if (!inLine && offset > 2.0f * std::abs(mid(c) - mid(f))) continue;
     const std::tuple<int, float, float> score{inLine ? 0 : 1, inLine ? gap : 13.0f * gap * gap + offset * offset,
                                               offset};
     if (!best || score < bestScore) {
