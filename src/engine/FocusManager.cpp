@@ -224,7 +224,15 @@ Element* FocusManager::Focused() {
     layer_ = layer;
     return focused_;
   }
-  if (layer != layer_ && layer_ && InTree(focused_)) remembered_[layer_] = focused_;
+  if (layer != layer_ && layer_) {
+    // A layer still shown under the new one (a page under a popup, a page sliding out) keeps its
+    // place; one that closed opens afresh next time.
+    if (InTree(layer_) && layer_->ActiveInHierarchy() && InTree(focused_)) {
+      remembered_[layer_] = focused_;
+    } else {
+      remembered_.erase(layer_);
+    }
+  }
   layer_ = layer;
   Element* next = nullptr;
   if (layer) {
@@ -360,21 +368,20 @@ void FocusManager::Move(NavKey key) {
                          : key == NavKey::Left ? Vec2{-1.0f, 0.0f}
                                                : Vec2{1.0f, 0.0f};
   Element* next = Nearest(ring, *focused_, direction);
-  if (!next) {
-    // At the edge of a list's window a recycling list has no row beyond yet: scroll one step on,
-    // which brings the next rows in, and look again.
-    for (Element* e = focused_->Parent(); e; e = e->Parent()) {
-      auto* area = dynamic_cast<ScrollArea*>(e);
-      if (!area) continue;
-      const Rect r = focused_->CanvasRect(pointer_.Canvas());
-      const Vec2 factor = area->CanvasScale();
-      const float stepY = factor.y != 0.0f ? r.height / factor.y : 0.0f;
-      const float stepX = factor.x != 0.0f ? r.width / factor.x : 0.0f;
-      area->velocity = {0.0f, 0.0f};
-      // Going down the list moves its content up.
-      area->MoveContent({-direction.x * stepX, -direction.y * stepY});
-      next = Nearest(Ring(), *focused_, direction);
-      break;
+  // Leaving a list, or at its edge: a list that can still scroll on (a recycling one has no rows
+  // beyond its window yet) scrolls one step, which brings the next rows in, and is looked at again.
+  auto* list = const_cast<ScrollArea*>(ListOf(*focused_));
+  if (list && list->content && (!next || !Within(next, *list))) {
+    const Rect r = focused_->CanvasRect(pointer_.Canvas());
+    const Vec2 factor = list->CanvasScale();
+    const Vec2 step{factor.x != 0.0f ? r.width / factor.x : 0.0f, factor.y != 0.0f ? r.height / factor.y : 0.0f};
+    const Vec2 before = list->content->anchoredPosition;
+    list->velocity = {0.0f, 0.0f};
+    // Going down a list moves its content up.
+    list->MoveContent({-direction.x * step.x, -direction.y * step.y});
+    if (list->content->anchoredPosition != before) {
+      Element* inList = Nearest(Ring(), *focused_, direction);
+      if (inList && Within(inList, *list)) next = inList;
     }
   }
   if (next) SetFocus(next, true);
