@@ -2,6 +2,8 @@
 // by real time, mouse, touch and keys. Frames run only while something changes.
 #pragma once
 
+#include <functional>
+
 #include "app/MainScene.h"
 
 namespace vornak::sdl {
@@ -14,6 +16,10 @@ constexpr const char* kExitAfterFirstFrameVariable = "VORNAK_EXIT_AFTER_FIRST_FR
 // Fills in the options' music player, screenshot renderer, link opener and screen size, and runs
 // on the real clock (a virtual clock start is dropped). Broken data and save-folder problems are
 // thrown as the headless game throws them.
-int RunGameWindow(vornak::MainSceneOptions options);
+// Tests of the window: called on the window's thread after each round of events once the main
+// scene runs; false closes the window.
+using WindowProbe = std::function<bool(MainScene& scene)>;
+
+int RunGameWindow(vornak::MainSceneOptions options, WindowProbe probe = {});
 
 }  // namespace vornak::sdl
