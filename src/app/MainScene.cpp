@@ -325,6 +325,9 @@ void MainScene::WireActions() {
   button(settings + "OnlineGame").AddListener([this] { menuController.OpenGalvine(); });
   button(settings + "Terms").AddListener([this] { menuController.OpenTOS(); });
   button(settings + "Privacy").AddListener([this] { menuController.OpenPP(); });
+  button(settings + "Controls").AddListener([this] {
+    menuController.ShowInfoPopup(localisation.Get("CONTROLS_TEXT"));
+  });
   // Wiping the save asks first, through the dialog: its button always carries the latest action.
   button(settings + "Reset").AddListener([this] {
     engine::Button& confirm = *layout.popups.DialogPopupBtn;
