@@ -148,6 +148,10 @@ TEST_F(FocusRing, APopupOrOverlayHoldsTheFocusAndGivesItBack) {
       {"exit dialog", "Overlays/ExitDialog", [&] { menu.ShowExitDialog(); }, [&] { menu.CancelExitDialog(); }},
       {"auto-fight banner", "Overlays/AutoGUI", [&] { menu.GetOverlays().AutoGUI->SetActive(true); },
        [&] { menu.GetOverlays().AutoGUI->SetActive(false); }},
+      {"achievements page", "Popups/ServiceOverlay", [&] { scene->onlineServices.pages.ShowAchievements(); },
+       [&] { scene->onlineServices.pages.BackPressed(); }},
+      {"sign-in page", "Popups/ServiceOverlay", [&] { scene->onlineServices.pages.ShowSignIn({}); },
+       [&] { scene->onlineServices.pages.BackPressed(); }},
       {"blacksmith's game", "Overlays/BSMiniGame", [&] { menu.GetOverlays().BSMiniGame->SetActive(true); },
        [&] { menu.GetOverlays().BSMiniGame->SetActive(false); }},
   };
