@@ -181,10 +181,10 @@ bool FocusManager::Uncovered(const Element& element) const {
   return hit && Within(hit, *list);
 }
 
-std::vector<Element*> FocusManager::Collect(Element& layer) const {
+std::vector<Element*> FocusManager::Collect(Element& layer, bool firstOnly) const {
   std::vector<Element*> found;
   std::function<void(Element&)> walk = [&](Element& e) {
-    if (!e.ActiveSelf()) return;
+    if (!e.ActiveSelf() || (firstOnly && !found.empty())) return;
     if (Focusable(e) && Uncovered(e)) found.push_back(&e);
     for (const auto& child : e.Children()) walk(*child);
   };
@@ -193,20 +193,8 @@ std::vector<Element*> FocusManager::Collect(Element& layer) const {
 }
 
 Element* FocusManager::TopLayer() const {
-  std::vector<Element*> layers = layers_ ? layers_() : std::vector<Element*>{&root_};
-  for (Element* layer : layers) {
-    if (!layer || !layer->ActiveInHierarchy()) continue;
-    bool any = false;
-    std::function<void(Element&)> walk = [&](Element& e) {
-      if (any || !e.ActiveSelf()) return;
-      if (Focusable(e) && Uncovered(e)) {
-        any = true;
-        return;
-      }
-      for (const auto& child : e.Children()) walk(*child);
-    };
-    walk(*layer);
-    if (any) return layer;
+  for (Element* layer : layers_ ? layers_() : std::vector<Element*>{&root_}) {
+    if (layer && !Collect(*layer, true).empty()) return layer;
   }
   return nullptr;
 }
@@ -214,7 +202,7 @@ Element* FocusManager::TopLayer() const {
 std::vector<Element*> FocusManager::Ring() const {
   Element* layer = TopLayer();
   std::vector<Element*> ring;
-  if (layer) Arrange(*layer, Collect(*layer), pointer_.Canvas(), ring);
+  if (layer) Arrange(*layer, Collect(*layer, false), pointer_.Canvas(), ring);
   return ring;
 }
 

@@ -59,7 +59,8 @@ class FocusManager {
  private:
   // The first layer with anything to focus.
   Element* TopLayer() const;
-  std::vector<Element*> Collect(Element& layer) const;
+  // The layer's focusable, uncovered elements in tree order (only the first, when asked).
+  std::vector<Element*> Collect(Element& layer, bool firstOnly) const;
   bool Uncovered(const Element& element) const;
   bool InTree(const Element* element) const;
   // Moves the focus to `element` (null: none), scrolling it into view when `reveal` is set.
