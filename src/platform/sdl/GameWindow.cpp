@@ -126,7 +126,8 @@ class GameWindow {
       return demand;
     }
     demand.paused = scene_->frameLoop.Paused();
-    demand.animating = scene_->NeedsFrames() || pointerHeld_ || AnyScrolling(scene_->root);
+    // A held pointer or gamepad direction needs frames: drags follow, the direction repeats.
+    demand.animating = scene_->NeedsFrames() || pointerHeld_ || gamepad_.Holding() || AnyScrolling(scene_->root);
     if (auto due = scene_->scheduler.NextDueTime()) demand.dueIn = *due - scene_->scheduler.Time();
     return demand;
   }
@@ -159,6 +160,7 @@ class GameWindow {
       if (loading_->Done()) SwitchToMainScene();
       return;
     }
+    if (auto key = gamepad_.Repeat(now)) scene_->focus.Press(*key);
     scene_->Frame(seconds);
     ++mainFrames_;
     if (scene_->frameLoop.HasQuit()) {
@@ -325,8 +327,9 @@ class GameWindow {
         }
         break;
       case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
       case SDL_CONTROLLERAXISMOTION:
-        if (auto key = gamepad_.Translate(event)) {
+        if (auto key = gamepad_.Translate(event, Now())) {
           scene_->focus.Press(*key);
           break;
         }

@@ -1,5 +1,6 @@
 #include "platform/sdl/GamepadInput.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vornak::sdl {
@@ -42,6 +43,37 @@ std::optional<NavKey> GamepadInput::FromButton(uint8_t button) {
   }
 }
 
+namespace {
+
+bool IsDirection(NavKey key) {
+  return key == NavKey::Up || key == NavKey::Down || key == NavKey::Left || key == NavKey::Right;
+}
+
+NavKey StickKey(bool horizontal, int direction) {
+  // SDL's y grows downwards.
+  if (horizontal) return direction > 0 ? NavKey::Right : NavKey::Left;
+  return direction > 0 ? NavKey::Down : NavKey::Up;
+}
+
+}  // namespace
+
+void GamepadInput::Hold(std::optional<NavKey> key, double now) {
+  if (!key || !IsDirection(*key)) return;
+  held_ = key;
+  nextRepeat_ = now + kRepeatDelay;
+}
+
+void GamepadInput::Release(NavKey key) {
+  if (held_ == key) held_.reset();
+}
+
+std::optional<NavKey> GamepadInput::Repeat(double now) {
+  if (!held_ || now < nextRepeat_) return std::nullopt;
+  // One repeat per call, however late: a stalled frame does not fire a burst.
+  nextRepeat_ = std::max(nextRepeat_, now) + kRepeatEvery;
+  return held_;
+}
+
 std::optional<NavKey> GamepadInput::FromAxis(const SDL_ControllerAxisEvent& axis) {
   const bool horizontal = axis.axis == SDL_CONTROLLER_AXIS_LEFTX;
   if (!horizontal && axis.axis != SDL_CONTROLLER_AXIS_LEFTY) return std::nullopt;
@@ -49,17 +81,19 @@ std::optional<NavKey> GamepadInput::FromAxis(const SDL_ControllerAxisEvent& axis
   const int value = axis.value;
   if (held != 0) {
     // Pushed one way: nothing until it comes back near the middle (or goes right over).
-    if (std::abs(value) < kReleased) held = 0;
+    if (std::abs(value) < kReleased) {
+      Release(StickKey(horizontal, held));
+      held = 0;
+    }
     if (!(value * held < 0 && std::abs(value) > kPushed)) return std::nullopt;
+    Release(StickKey(horizontal, held));
   }
   if (std::abs(value) <= kPushed) return std::nullopt;
   held = value > 0 ? 1 : -1;
-  // SDL's y grows downwards.
-  if (horizontal) return held > 0 ? NavKey::Right : NavKey::Left;
-  return held > 0 ? NavKey::Down : NavKey::Up;
+  return StickKey(horizontal, held);
 }
 
-std::optional<NavKey> GamepadInput::Translate(const SDL_Event& event) {
+std::optional<NavKey> GamepadInput::Translate(const SDL_Event& event, double now) {
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which)) {
@@ -76,12 +110,22 @@ std::optional<NavKey> GamepadInput::Translate(const SDL_Event& event) {
         SDL_GameControllerClose(it->second);
         open_.erase(it);
         sticks_.erase(event.cdevice.which);
+        held_.reset();
       }
       return std::nullopt;
-    case SDL_CONTROLLERBUTTONDOWN:
-      return FromButton(event.cbutton.button);
-    case SDL_CONTROLLERAXISMOTION:
-      return FromAxis(event.caxis);
+    case SDL_CONTROLLERBUTTONDOWN: {
+      const std::optional<NavKey> key = FromButton(event.cbutton.button);
+      Hold(key, now);
+      return key;
+    }
+    case SDL_CONTROLLERBUTTONUP:
+      if (auto key = FromButton(event.cbutton.button)) Release(*key);
+      return std::nullopt;
+    case SDL_CONTROLLERAXISMOTION: {
+      const std::optional<NavKey> key = FromAxis(event.caxis);
+      Hold(key, now);
+      return key;
+    }
     default:
       return std::nullopt;
   }

@@ -36,18 +36,18 @@ class Gamepad : public ::testing::Test {
   ~Gamepad() override { SDL_Quit(); }
 
   // Every key the events waiting now stand for.
-  std::vector<NavKey> Keys(GamepadInput& gamepad) {
+  std::vector<NavKey> Keys(GamepadInput& gamepad, double now = 0.0) {
     std::vector<NavKey> keys;
     SDL_PumpEvents();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
-      if (auto key = gamepad.Translate(event)) keys.push_back(*key);
+      if (auto key = gamepad.Translate(event, now)) keys.push_back(*key);
     }
     return keys;
   }
 };
 
-TEST_F(Gamepad, ButtonsAndTheStickAreKeysAndPluggingInAndOutIsFollowed) {
+TEST_F(Gamepad, ButtonsAndTheStickAreKeysThatRepeatWhileHeldAndPluggingInAndOutIsFollowed) {
   GamepadInput gamepad;
   const int device = AttachController();
   ASSERT_GE(device, 0) << SDL_GetError();
@@ -94,6 +94,31 @@ TEST_F(Gamepad, ButtonsAndTheStickAreKeysAndPluggingInAndOutIsFollowed) {
     SDL_JoystickSetVirtualAxis(joystick, push.axis, push.value);
     EXPECT_EQ(Keys(gamepad), push.keys) << "axis " << push.axis << " at " << push.value;
   }
+
+  // A direction held down repeats after a pause, at a steady pace, until it is let go; A does not.
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 1);
+  EXPECT_EQ(Keys(gamepad, 10.0), std::vector<NavKey>{NavKey::Down});
+  EXPECT_TRUE(gamepad.Holding());
+  EXPECT_EQ(gamepad.Repeat(10.3), std::nullopt);
+  EXPECT_EQ(gamepad.Repeat(10.41), NavKey::Down);
+  EXPECT_EQ(gamepad.Repeat(10.45), std::nullopt);
+  EXPECT_EQ(gamepad.Repeat(10.52), NavKey::Down);
+  EXPECT_EQ(gamepad.Repeat(12.0), NavKey::Down);  // late: one, not a burst
+  EXPECT_EQ(gamepad.Repeat(12.0), std::nullopt);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_DPAD_DOWN, 0);
+  Keys(gamepad, 12.1);
+  EXPECT_FALSE(gamepad.Holding());
+  EXPECT_EQ(gamepad.Repeat(13.0), std::nullopt);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 1);
+  Keys(gamepad, 20.0);
+  EXPECT_EQ(gamepad.Repeat(21.0), std::nullopt);
+  SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, 0);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 30000);
+  Keys(gamepad, 30.0);
+  EXPECT_EQ(gamepad.Repeat(30.5), NavKey::Right);
+  SDL_JoystickSetVirtualAxis(joystick, SDL_CONTROLLER_AXIS_LEFTX, 0);
+  Keys(gamepad, 30.6);
+  EXPECT_FALSE(gamepad.Holding());
 
   ASSERT_EQ(SDL_JoystickDetachVirtual(device), 0);
   EXPECT_TRUE(Keys(gamepad).empty());
