@@ -42,7 +42,7 @@ const std::map<std::string, KindInfo, std::less<>>& Kinds() {
       {"Element", {{}, Make<Element>}},
       {"Label", {{"text", "phrase", "fontSize", "color", "bold", "align", "valign", "wrap", "autoSize"}, Make<Label>}},
       {"Image", {{"sprite", "tint", "preserveAspect"}, Make<Image>}},
-      {"Slider", {{"value", "fill", "track"}, Make<Slider>}},
+      {"Slider", {{"value", "fill", "track", "adjustable", "step"}, Make<Slider>}},
       {"Button", {{"interactable", "pressedBackground"}, Make<Button>}},
       {"Toggle", {{"isOn", "onColor", "offColor"}, Make<Toggle>}},
       {"Dropdown", {{"options", "value", "optionHeight"}, Make<Dropdown>}},
@@ -205,6 +205,8 @@ void ReadKindFields(Element& element, const NodeReader& in) {
     slider->SetValue(value);
     in.Read("fill", slider->fillColor);
     in.Read("track", slider->trackColor);
+    in.Read("adjustable", slider->adjustable);
+    in.ReadAtLeast("step", slider->step, 0.0f, true);
   } else if (auto* button = dynamic_cast<Button*>(&element)) {
     bool interactable = button->Interactable();
     in.Read("interactable", interactable);
