@@ -140,14 +140,16 @@ struct Step {
   double seconds = 0.0;
 };
 
-// The keys and waits of a console scenario, as a gamepad presses them; arrows alternate between
-// the d-pad and the stick.
+// The keys and waits of a console scenario's first run, as a gamepad presses them; arrows
+// alternate between the d-pad and the stick.
 std::vector<Step> StepsOf(const std::filesystem::path& script) {
   std::ifstream in(script);
   std::vector<Step> steps;
   std::string line;
   bool stick = false;
+  int runs = 0;
   while (std::getline(in, line)) {
+    if (line.rfind("#! run", 0) == 0 && ++runs > 1) break;
     std::istringstream words(line);
     std::string command;
     std::string argument;
