@@ -192,8 +192,12 @@ std::vector<Element*> FocusManager::Collect(Element& layer, bool firstOnly) cons
   return found;
 }
 
+std::vector<Element*> FocusManager::CurrentLayers() const {
+  return layers_ ? layers_() : std::vector<Element*>{&root_};
+}
+
 Element* FocusManager::TopLayer() const {
-  for (Element* layer : layers_ ? layers_() : std::vector<Element*>{&root_}) {
+  for (Element* layer : CurrentLayers()) {
     if (layer && !Collect(*layer, true).empty()) return layer;
   }
   return nullptr;
@@ -207,10 +211,18 @@ std::vector<Element*> FocusManager::Ring() const {
 }
 
 Element* FocusManager::Focused() {
-  Element* layer = TopLayer();
-  if (layer && focused_ && Holds(*layer, focused_) && Focusable(*focused_) && Uncovered(*focused_)) {
-    layer_ = layer;
-    return focused_;
+  // Down from the top: the focus stays while its layer is the first with anything to focus.
+  Element* layer = nullptr;
+  for (Element* candidate : CurrentLayers()) {
+    if (!candidate || !candidate->ActiveInHierarchy()) continue;
+    if (focused_ && Holds(*candidate, focused_) && Focusable(*focused_) && Uncovered(*focused_)) {
+      layer_ = candidate;
+      return focused_;
+    }
+    if (!Collect(*candidate, true).empty()) {
+      layer = candidate;
+      break;
+    }
   }
   if (layer != layer_ && layer_) {
     // A layer still shown under the new one (a page under a popup, a page sliding out) keeps its
@@ -237,7 +249,8 @@ Element* FocusManager::Focused() {
 }
 
 void FocusManager::SetFocus(Element* element, bool reveal) {
-  if (focused_ != element && InTree(focused_)) focused_->focusFrame = false;
+  // While the frame is hidden no element carries it: a tap costs no look through the tree.
+  if (frameShown_ && focused_ != element && InTree(focused_)) focused_->focusFrame = false;
   focused_ = element;
   if (frameShown_) pointer_.FocusField(dynamic_cast<InputField*>(element));
   if (!element) return;
@@ -246,6 +259,7 @@ void FocusManager::SetFocus(Element* element, bool reveal) {
 }
 
 void FocusManager::ShowFrame(bool shown) {
+  if (frameShown_ == shown) return;
   frameShown_ = shown;
   if (InTree(focused_)) focused_->focusFrame = shown;
 }

@@ -57,6 +57,7 @@ class FocusManager {
   static bool Focusable(const Element& element);
 
  private:
+  std::vector<Element*> CurrentLayers() const;
   // The first layer with anything to focus.
   Element* TopLayer() const;
   // The layer's focusable, uncovered elements in tree order (only the first, when asked).
