@@ -11,11 +11,11 @@
 #include <string>
 
 #include "activities/InfoController.h"
-#include "activities/RuinsController.h"
-#include "activities/ShamanController.h"
-#include "activities/TaskController.h"
 #include "app/ItemPages.h"
 #include "app/OnlineServices.h"
+#include "activities/RuinsController.h"
+#include "activities/TaskController.h"
+#include "activities/ShamanController.h"
 #include "combat/AutoFightController.h"
 #include "combat/FightController.h"
 #include "combat/Monsters.h"

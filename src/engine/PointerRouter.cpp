@@ -61,9 +61,7 @@ Element* PointerRouter::HitTest(Vec2 position) const {
   return nullptr;
 }
 
-Rect PointerRouter::OptionRect(const Dropdown& dropdown, int index) const {
-  return dropdown.OptionRect(canvas_, index);
-}
+Rect PointerRouter::OptionRect(const Dropdown& dropdown, int index) const { return dropdown.OptionRect(canvas_, index); }
 
 bool PointerRouter::InTree(const Element* element) const {
   // Rows of lists are destroyed while a finger may rest on them; a pointer kept from the press is

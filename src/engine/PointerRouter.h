@@ -24,7 +24,8 @@ class PointerRouter {
   static constexpr float kSwipeDistance = 200.0f;
   static constexpr double kSwipeSeconds = 0.6;
 
-  PointerRouter(Element& root, Input& input, Rect canvas = kCanvas) : root_(root), input_(input), canvas_(canvas) {}
+  PointerRouter(Element& root, Input& input, Rect canvas = kCanvas)
+      : root_(root), input_(input), canvas_(canvas) {}
 
   void PointerDown(Vec2 position, double time);
   void PointerMove(Vec2 position, double time);

@@ -26,7 +26,8 @@ using nlohmann::json;
 const char* kLayout = R"({
   "root": {"name": "Scene", "anchors": "stretch", "size": [0, 0], "background": "#0B070D", "children": [
     {"name": "Page", "pos": [1115, 0], "size": [1080, 2160], "pivot": [0, 1], "scale": [0.5, 2],
-     "anchorMin": [0.1, 0.2], "anchorMax": [0.3, 0.4], "active": false, "radius": 28, "focusOrder": ["Buy", "Sound"], "children": [
+     "anchorMin": [0.1, 0.2], "anchorMax": [0.3, 0.4], "active": false, "radius": 28,
+     "focusOrder": ["Buy", "Sound"], "children": [
       {"name": "Title", "kind": "Label", "text": "<b>Hi</b>", "phrase": "TITLE", "fontSize": 64,
        "color": "#C4963C", "bold": true, "align": "center", "valign": "top", "wrap": false, "autoSize": true},
       {"name": "Icon", "kind": "Image", "sprite": "Sprites/icons/star.svg", "tint": "#B4282880",
@@ -126,7 +127,8 @@ TEST(LayoutLoaderTest, ReadsEveryKindAndItsFields) {
 }
 
 TEST(LayoutLoaderTest, LeftOutFieldsKeepTheWidgetDefaults) {
-  const auto e = LayoutLoader::BuildElement(json::parse(R"({"name": "Plain", "kind": "Label"})"), "t.json", "");
+  const auto e =
+      LayoutLoader::BuildElement(json::parse(R"({"name": "Plain", "kind": "Label"})"), "t.json", "");
   const Label fresh("Fresh");
   const auto& label = dynamic_cast<const Label&>(*e);
   EXPECT_EQ(label.sizeDelta, fresh.sizeDelta);
@@ -194,14 +196,16 @@ TEST(LayoutLoaderTest, ErrorsNameTheFileTheElementAndTheKey) {
        R"(scenes/Broken.json: Scene/Page/Buy: "text" is not a field of Button)"},
       {Root(R"({"name": "Title", "kind": "Label", "fontSize": "big"})"),
        R"(scenes/Broken.json: Scene/Page/Title: "fontSize" must be a number)"},
-      {Root(R"({"name": "Title", "kind": "Label", "fontSize": 0})"), R"(Scene/Page/Title: "fontSize" must be above 0)"},
+      {Root(R"({"name": "Title", "kind": "Label", "fontSize": 0})"),
+       R"(Scene/Page/Title: "fontSize" must be above 0)"},
       {Root(R"({"name": "Box", "pos": [1]})"), R"(Scene/Page/Box: "pos" must be a pair of numbers [x, y])"},
       {Root(R"({"name": "Box", "size": [1, "2"]})"), R"(Scene/Page/Box: "size" must be a pair of numbers)"},
       {Root(R"({"name": "Box", "background": "#12"})"), R"(Scene/Page/Box: "background" must be a colour)"},
       {Root(R"({"name": "Box", "background": 255})"), R"(Scene/Page/Box: "background" must be a colour)"},
       {Root(R"({"name": "Box", "active": 1})"), R"(Scene/Page/Box: "active" must be true or false)"},
       {Root(R"({"name": "Box", "radius": -1})"), R"(Scene/Page/Box: "radius" must be at least 0)"},
-      {Root(R"({"name": "Box", "kind": "Panel"})"), R"(Scene/Page/Box: "kind" must be one of: Button, Dropdown)"},
+      {Root(R"({"name": "Box", "kind": "Panel"})"),
+       R"(Scene/Page/Box: "kind" must be one of: Button, Dropdown)"},
       {Root(R"({"name": "Box", "anchors": "middle"})"), R"(Scene/Page/Box: "anchors" must be one of:)"},
       {Root(R"({"name": "Box", "anchors": "top", "anchorMin": [0, 0]})"),
        R"(Scene/Page/Box: "anchors" cannot be given with anchorMin or anchorMax)"},
@@ -232,13 +236,17 @@ TEST(LayoutLoaderTest, ErrorsNameTheFileTheElementAndTheKey) {
        R"(Scene/Page/Box: "focusOrder" names no descendant "Yes")"},
       {Root(R"({"name": "Box", "focusOrder": "Yes"})"), R"(Scene/Page/Box: "focusOrder" must be a list of strings)"},
       {Root(R"({"name": "S", "kind": "Slider", "step": 0})"), R"(Scene/Page/S: "step" must be above 0)"},
-      {Root(R"({"name": "Ok"}, {"kind": "Label"})"), R"(Scene/Page/children[1]: "name" must be a non-empty string)"},
-      {Root(R"({"name": "A/B"})"), R"(Scene/Page/children[0]: "name" must be a non-empty string without '/')"},
+      {Root(R"({"name": "Ok"}, {"kind": "Label"})"),
+       R"(Scene/Page/children[1]: "name" must be a non-empty string)"},
+      {Root(R"({"name": "A/B"})"),
+       R"(Scene/Page/children[0]: "name" must be a non-empty string without '/')"},
       {Root(R"("Box")"), R"(Scene/Page/children[0]: an element must be a JSON object)"},
-      {Root(R"({"name": "Box", "children": {"name": "Inner"}})"), R"(Scene/Page/Box: "children" must be a list)"},
+      {Root(R"({"name": "Box", "children": {"name": "Inner"}})"),
+       R"(Scene/Page/Box: "children" must be a list)"},
       {Root(R"({"name": "Box", "children": [{"name": "Inner", "Kind": "Label"}]})"),
        R"(Scene/Page/Box/Inner: "Kind" is not a field of Element)"},
-      {R"({"root": {"name": "Scene"}, "template": {}})", R"(scenes/Broken.json: "template" is not a layout field)"},
+      {R"({"root": {"name": "Scene"}, "template": {}})",
+       R"(scenes/Broken.json: "template" is not a layout field)"},
       {R"({"templates": {}})", R"(scenes/Broken.json: the layout has no "root")"},
       {R"([])", R"(scenes/Broken.json: a layout must be a JSON object)"},
       {R"({"root": {"name": "S"}, "templates": []})", R"("templates" must be an object)"},
@@ -282,7 +290,8 @@ TEST(LayoutLoaderTest, TemplatesAreCopiedAfreshEachTime) {
 }
 
 TEST(LayoutLoaderTest, FilesThatCannotBeReadOrParsedAreDataErrors) {
-  const auto folder = std::filesystem::temp_directory_path() / ("vornak-layout-" + std::to_string(::getpid()));
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("vornak-layout-" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   const auto missing = (folder / "Missing.json").string();
   const auto broken = (folder / "Broken.json").string();
