@@ -1,17 +1,27 @@
 // What one battle costs through the game (player numbers from the store, the log text, the
-// outcome written back, the display refresh), with the save folder's store and with one in memory,
-// against a plain loop of the same formulas that keeps no log and touches no store: the floor.
+// outcome written back in one transaction, as a tap commits it, the display refresh), with the save
+// folder's store and with one in memory, against floors: a plain loop of the same formulas that
+// keeps no log and touches no store; that loop with bare SQLite writing the rows a battle writes in
+// one transaction; and the game's battle on the memory store with those writes in bare SQLite, the
+// floor under the store (the goal: BM_Battle at most 1.5 times it).
+// Per battle the game's runs also count the store's calls and commits and its SQL statements.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "SceneBenchSupport.h"
 #include "app/MainScene.h"
 #include "combat/FightController.h"
 #include "combat/Monsters.h"
+#include "engine/PreferenceStore.h"
+#include "engine/SqlitePreferenceStore.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 
@@ -60,16 +70,33 @@ struct Fixture {
   std::unique_ptr<FightController> fight;
 };
 
+// One battle as the game runs it from a tap: one transaction around it.
+void OneBattle(Fixture& fixture, int64_t maxHp) {
+  vornak::engine::StoreTransaction scope(*fixture.scene->store);
+  fixture.scene->statsController.SetHp(maxHp);  // every battle from full health, as the floors do
+  fixture.fight->Battle(0);
+}
+
 void RunBattles(benchmark::State& state, bool memoryStore) {
   Fixture fixture(memoryStore);
-  vornak::StatsController& stats = fixture.scene->statsController;
-  const int64_t maxHp = stats.GetMaxHp();
+  vornak::engine::PreferenceStore& store = *fixture.scene->store;
+  const int64_t maxHp = fixture.scene->statsController.GetMaxHp();
+  const auto* sqlite = dynamic_cast<vornak::engine::SqlitePreferenceStore*>(&store);
+  const auto before = store.GetCounters();
+  const uint64_t statementsBefore = sqlite ? sqlite->StatementCount() : 0;
   for (auto _ : state) {
-    stats.SetHp(maxHp);  // every battle from full health, as the floor does
-    fixture.fight->Battle(0);
+    OneBattle(fixture, maxHp);
     benchmark::DoNotOptimize(fixture.log.Text().data());
   }
   state.SetItemsProcessed(state.iterations());
+  const auto after = store.GetCounters();
+  const auto perBattle = [&](uint64_t count) {
+    return benchmark::Counter(static_cast<double>(count), benchmark::Counter::kAvgIterations);
+  };
+  state.counters["reads"] = perBattle(after.reads - before.reads);
+  state.counters["writes"] = perBattle(after.writes - before.writes);
+  state.counters["commits"] = perBattle(after.commits - before.commits);
+  if (sqlite) state.counters["sql"] = perBattle(sqlite->StatementCount() - statementsBefore);
 }
 
 void BM_Battle(benchmark::State& state) { RunBattles(state, false); }
@@ -78,11 +105,121 @@ void BM_BattleMemoryStore(benchmark::State& state) { RunBattles(state, true); }
 // The same formulas written out plainly: shares, damage, level factor, ranges, strikes, rewards.
 int64_t Round(float value) { return static_cast<int64_t>(std::nearbyint(static_cast<double>(value))); }
 
-void BM_BattleFormulasFloor(benchmark::State& state) {
-  vornak::engine::Random random(1);
+struct Formulas {
+  vornak::engine::Random random{1};
   const int64_t maxHp = vornak::StatsController::MaxHpForLevel(kLevel);
   int64_t gold = 100000, exp = 0;
+  void Battle();
+};
+
+void BM_BattleFormulasFloor(benchmark::State& state) {
+  Formulas formulas;
+  for (auto _ : state) formulas.Battle();
+  state.SetItemsProcessed(state.iterations());
+}
+
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+// What the game's store holds, and the rows two battles in a row write, as the game stores them
+// (hashed names, scrambled values): the floors write the two in turn, so every commit changes
+// its page as the game's do (SQLite writes nothing for a row updated to the bytes it holds).
+struct BattleRows {
+  Rows stored;
+  Rows battles[2];
+};
+
+BattleRows RowsBattlesWrite() {
+  Fixture fixture(true);
+  vornak::engine::PreferenceStore& store = *fixture.scene->store;
+  BattleRows rows;
+  for (Rows& battle : rows.battles) {
+    vornak::engine::StoreTransaction scope(store);
+    fixture.scene->statsController.SetHp(fixture.scene->statsController.GetMaxHp());
+    fixture.fight->Battle(0);
+    for (const std::string& name : store.ChangedKeys()) battle.emplace_back(name, store.GetString(name, ""));
+  }
+  for (const auto& [name, value] : store.Entries())
+    if (const auto* text = std::get_if<std::string>(&value)) rows.stored.emplace_back(name, *text);
+  return rows;
+}
+
+// Bare SQLite as the game's store sets it up (WAL, synchronous NORMAL, exclusive locking, the same
+// table and rows), one prepared upsert per row between BEGIN and COMMIT.
+class BareSqlite {
+ public:
+  explicit BareSqlite(const Rows& stored) : dir_(vornak::bench::FreshSaveFolder("battle-bench-sqlite")) {
+    std::filesystem::create_directories(dir_);
+    if (sqlite3_open((dir_ / "floor.db").c_str(), &db_) != SQLITE_OK) throw std::runtime_error("cannot open the floor");
+    sqlite3_exec(db_,
+                 "PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                 "CREATE TABLE prefs(name TEXT PRIMARY KEY, kind INTEGER NOT NULL, value NOT NULL)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_prepare_v3(db_, "BEGIN IMMEDIATE", -1, SQLITE_PREPARE_PERSISTENT, &begin_, nullptr);
+    sqlite3_prepare_v3(db_,
+                       "INSERT INTO prefs(name, kind, value) VALUES(?1, 0, ?2) "
+                       "ON CONFLICT(name) DO UPDATE SET kind = excluded.kind, value = excluded.value",
+                       -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
+    sqlite3_prepare_v3(db_, "COMMIT", -1, SQLITE_PREPARE_PERSISTENT, &commit_, nullptr);
+    Write(stored);
+  }
+  ~BareSqlite() {
+    for (sqlite3_stmt* statement : {begin_, upsert_, commit_}) sqlite3_finalize(statement);
+    sqlite3_close(db_);
+    std::filesystem::remove_all(dir_);
+  }
+
+  void Write(const Rows& rows) {
+    Run(begin_);
+    for (const auto& [name, value] : rows) {
+      sqlite3_bind_text(upsert_, 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+      sqlite3_bind_text(upsert_, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+      Run(upsert_);
+    }
+    Run(commit_);
+  }
+
+ private:
+  static void Run(sqlite3_stmt* statement) {
+    if (sqlite3_step(statement) != SQLITE_DONE) throw std::runtime_error("the floor's statement failed");
+    sqlite3_reset(statement);
+  }
+  std::filesystem::path dir_;
+  sqlite3* db_ = nullptr;
+  sqlite3_stmt *begin_ = nullptr, *upsert_ = nullptr, *commit_ = nullptr;
+};
+
+// The formulas and the battle's writes in bare SQLite: what any battle must cost at least.
+void BM_BattleSqliteFloor(benchmark::State& state) {
+  const BattleRows rows = RowsBattlesWrite();
+  BareSqlite db(rows.stored);
+  Formulas formulas;
+  size_t turn = 0;
   for (auto _ : state) {
+    formulas.Battle();
+    db.Write(rows.battles[turn++ % 2]);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["rows"] = static_cast<double>(rows.battles[0].size());
+}
+
+// The game's battle with its reads and writes served from memory, then its writes in bare SQLite
+// in one transaction: the floor under the game's store, which BM_Battle is measured against.
+void BM_BattleMemoryStoreSqliteFloor(benchmark::State& state) {
+  const BattleRows rows = RowsBattlesWrite();
+  BareSqlite db(rows.stored);
+  Fixture fixture(true);
+  const int64_t maxHp = fixture.scene->statsController.GetMaxHp();
+  size_t turn = 0;
+  for (auto _ : state) {
+    OneBattle(fixture, maxHp);
+    db.Write(rows.battles[turn++ % 2]);
+    benchmark::DoNotOptimize(fixture.log.Text().data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void Formulas::Battle() {
+  {
     const float a = static_cast<float>(kAttack), ma = static_cast<float>(kMonster.attack);
     const bool playerAbove = a * 0.75f > static_cast<float>(kMonster.deff);
     const bool monsterAbove = ma * 0.95f > static_cast<float>(kDefence);
@@ -117,11 +254,12 @@ void BM_BattleFormulasFloor(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(monsterShare + playerShare + taken + exp + gold);
   }
-  state.SetItemsProcessed(state.iterations());
 }
 
 BENCHMARK(BM_Battle);
 BENCHMARK(BM_BattleMemoryStore);
 BENCHMARK(BM_BattleFormulasFloor);
+BENCHMARK(BM_BattleSqliteFloor);
+BENCHMARK(BM_BattleMemoryStoreSqliteFloor);
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "app/MainScene.h"
+#include "engine/PreferenceStore.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Dropdown.h"
 #include "engine/widgets/InputField.h"
@@ -109,7 +110,14 @@ bool Console::Execute(const std::string& line) {
     if (command == commands_.end()) throw CommandError("unknown command '" + words.front() + "'");
     if (scene_.frameLoop.HasQuit()) throw CommandError("the game has quit");
     std::vector<std::string> args(words.begin() + 1, words.end());
-    command->second(args);
+    if (words.front() == "wait") {
+      // Each frame's events and calls are transactions of their own.
+      command->second(args);
+    } else {
+      // Everything one command changes is one commit, or nothing when it fails.
+      engine::StoreTransaction scope(*scene_.store);
+      command->second(args);
+    }
     // The outside services answer on a worker thread; a script sees their answer settle before
     // its next command, so the same script always prints the same.
     scene_.onlineServices.appServices.WaitForChecks();

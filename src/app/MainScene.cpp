@@ -19,10 +19,20 @@ std::unique_ptr<engine::LocalClock> MakeClock(const MainSceneOptions& options) {
   return std::make_unique<engine::RealClock>();
 }
 
+// Before anything reads the save folder: what an interrupted file replace left is removed, the
+// store opened, and the files of its last commit put in place.
 std::unique_ptr<engine::PreferenceStore> MakeStore(const MainSceneOptions& options, engine::DataFolder& folder,
                                                    engine::DebugLog& log) {
-  if (options.memoryStore) return std::make_unique<engine::MemoryPreferenceStore>();
-  return std::make_unique<engine::SqlitePreferenceStore>(folder.Root() / MainScene::PreferencesFile, log);
+  if (const int removed = folder.RemoveTemporaries(); removed > 0)
+    log.Log("removed " + std::to_string(removed) + " temporary file(s) of an interrupted save");
+  std::unique_ptr<engine::PreferenceStore> store;
+  if (options.memoryStore) {
+    store = std::make_unique<engine::MemoryPreferenceStore>();
+  } else {
+    store = std::make_unique<engine::SqlitePreferenceStore>(folder.Root() / MainScene::PreferencesFile, log);
+  }
+  store->KeepFilesIn(folder, log);
+  return store;
 }
 
 // The log comes first, so that trouble met while opening the save folder's files is written down.
@@ -201,6 +211,12 @@ MainScene::MainScene(const MainSceneOptions& options)
       onlineServices(*this, options.cloudDir) {
   Progress(options_, 0.2f);
   virtualClock_ = dynamic_cast<engine::VirtualClock*>(clock.get());
+  // The dispatch sites: each input event, each hook call and each timed call is one transaction.
+  scheduler.SetStore(store.get());
+  frameLoop.SetStore(store.get());
+  pointer.SetStore(store.get());
+  focus.SetStore(store.get());
+  store->AddRollbackListener([this] { items.ReloadAfterRollback(); });
   analytics.AddSink(eventLog);
   analytics.AddSink(recordedEvents);
   localisation.Load(options.dataDir / "lang");

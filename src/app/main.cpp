@@ -10,6 +10,7 @@
 #include "app/Console.h"
 #include "app/MainScene.h"
 #include "engine/DataError.h"
+#include "engine/FolderLock.h"
 #include "engine/Random.h"
 #include "engine/StorageError.h"
 
@@ -138,6 +139,20 @@ int main(int argc, char** argv) {
     options.cloudDir = *args.cloudDir;
   } else if (args.headless && args.saveDir) {
     options.cloudDir = *args.saveDir / "cloud";
+  }
+  // One game per save folder, taken before anything in it is read or tidied.
+  std::optional<vornak::engine::FolderLock> folderLock;
+  try {
+    folderLock.emplace(options.saveDir);
+  } catch (const vornak::engine::FolderBusy& busy) {
+    std::cerr << busy.what() << "\n";
+#ifdef VORNAK_HAVE_SDL
+    if (!args.headless) vornak::sdl::ShowStartupError(busy.what());
+#endif
+    return 2;
+  } catch (const vornak::engine::StorageError& error) {
+    std::cerr << "vornak: save folder problem: " << error.what() << "\n";
+    return 2;
   }
   options.seed = args.seed ? *args.seed : vornak::engine::Random::EntropySeed();
   vornak::engine::RealClock realClock;

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/PreferenceStore.h"
 #include "engine/StorageError.h"
 
 namespace vornak::engine {
@@ -70,6 +71,17 @@ int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& 
   Fail("cannot create a temporary file for", target, EEXIST);
 }
 
+// "<name>.tmp-<pid>-<n>", as CreateTemporary names them.
+bool IsTemporaryName(std::string_view file) {
+  const size_t at = file.rfind(".tmp-");
+  if (at == std::string_view::npos || at == 0) return false;
+  std::string_view rest = file.substr(at + 5);
+  const size_t dash = rest.find('-');
+  if (dash == std::string_view::npos || dash == 0 || dash + 1 == rest.size()) return false;
+  auto digits = [](std::string_view text) { return text.find_first_not_of("0123456789") == std::string_view::npos; };
+  return digits(rest.substr(0, dash)) && digits(rest.substr(dash + 1));
+}
+
 void SyncDirectory(const std::filesystem::path& folder) {
   FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.Get() < 0) Fail("cannot open the folder", folder, errno);
@@ -112,6 +124,9 @@ std::filesystem::path DataFolder::PathOf(std::string_view name) const {
 
 bool DataFolder::Exists(std::string_view name) const {
   const std::filesystem::path path = PathOf(name);
+  if (store_) {
+    if (const auto* pending = store_->PendingFile(FileName(name))) return pending->has_value();
+  }
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (status.type() == std::filesystem::file_type::not_found) return false;
@@ -122,6 +137,12 @@ bool DataFolder::Exists(std::string_view name) const {
 
 std::string DataFolder::Read(std::string_view name) const {
   const std::filesystem::path path = PathOf(name);
+  if (store_) {
+    if (const auto* pending = store_->PendingFile(FileName(name))) {
+      if (!*pending) Fail("cannot open", path, ENOENT);
+      return **pending;
+    }
+  }
   FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.Get() < 0) Fail("cannot open", path, errno);
   std::string content;
@@ -139,6 +160,14 @@ std::string DataFolder::Read(std::string_view name) const {
 }
 
 void DataFolder::Write(std::string_view name, std::string_view content) const {
+  if (store_) {
+    store_->WriteFile(FileName(name), std::string(content));
+    return;
+  }
+  WriteNow(name, content);
+}
+
+void DataFolder::WriteNow(std::string_view name, std::string_view content) const {
   const std::filesystem::path target = PathOf(name);
   std::filesystem::path temporary;
   FileDescriptor fd(CreateTemporary(target, temporary));
@@ -156,6 +185,14 @@ void DataFolder::Write(std::string_view name, std::string_view content) const {
 }
 
 void DataFolder::Delete(std::string_view name) const {
+  if (store_) {
+    store_->WriteFile(FileName(name), std::nullopt);
+    return;
+  }
+  DeleteNow(name);
+}
+
+void DataFolder::DeleteNow(std::string_view name) const {
   const std::filesystem::path path = PathOf(name);
   if (::unlink(path.c_str()) != 0 && errno != ENOENT) Fail("cannot delete", path, errno);
 }
@@ -167,6 +204,20 @@ std::string DataFolder::MoveAside(std::string_view name, std::string_view tag) c
     std::string aside = number == 1 ? base : base + "-" + std::to_string(number);
     if (RenameWithoutReplacing(from, PathOf(aside))) return aside;
   }
+}
+
+int DataFolder::RemoveTemporaries() const {
+  int removed = 0;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(root_, ec);
+  if (ec) throw StorageError("cannot list the data folder " + root_.string() + ": " + ec.message());
+  for (const auto& entry : it) {
+    const std::string file = entry.path().filename().string();
+    if (!IsTemporaryName(file)) continue;
+    if (::unlink(entry.path().c_str()) != 0 && errno != ENOENT) Fail("cannot remove", entry.path(), errno);
+    ++removed;
+  }
+  return removed;
 }
 
 bool DataFolder::RenameNoReplace(std::string_view from, std::string_view to) const {

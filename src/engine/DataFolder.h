@@ -1,5 +1,7 @@
 // The application's data folder (the save folder). Names are file names inside it; a leading "/"
-// is allowed ("/Inventory.dat"), anything that would leave the folder is refused.
+// is allowed ("/Inventory.dat"), anything that would leave the folder is refused. A folder joined
+// to a preference store (PreferenceStore::KeepFilesIn) writes and deletes its files as pending
+// files of the store's transactions, and reads see them.
 #pragma once
 
 #include <filesystem>
@@ -7,6 +9,8 @@
 #include <string_view>
 
 namespace vornak::engine {
+
+class PreferenceStore;
 
 class DataFolder {
  public:
@@ -31,9 +35,19 @@ class DataFolder {
   // Renames `from` to `to` unless `to` exists (then returns false and changes nothing); throws
   // StorageError when `from` cannot be renamed.
   bool RenameNoReplace(std::string_view from, std::string_view to) const;
+  // Removes the temporary files an interrupted Write left behind ("<name>.tmp-<pid>-<n>") and
+  // returns how many. Only for the one game that holds the folder. Throws StorageError.
+  int RemoveTemporaries() const;
 
  private:
+  friend class PreferenceStore;
+  // The folder's own file operations, which the store runs once a commit holds the change.
+  void WriteNow(std::string_view name, std::string_view content) const;
+  void DeleteNow(std::string_view name) const;
+  std::string FileName(std::string_view name) const { return PathOf(name).filename().string(); }
+
   std::filesystem::path root_;
+  PreferenceStore* store_ = nullptr;
 };
 
 }  // namespace vornak::engine

@@ -7,6 +7,7 @@
 
 #include "engine/Input.h"
 #include "engine/PointerRouter.h"
+#include "engine/PreferenceStore.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Dropdown.h"
 #include "engine/widgets/Element.h"
@@ -406,6 +407,7 @@ void FocusManager::Activate() {
 }
 
 void FocusManager::Press(NavKey key) {
+  StoreTransaction scope(store_);
   Focused();
   const bool wasHidden = !frameShown_;
   ShowFrame(true);

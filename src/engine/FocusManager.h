@@ -19,6 +19,7 @@ namespace vornak::engine {
 class Element;
 class Input;
 class PointerRouter;
+class PreferenceStore;
 
 enum class NavKey { Tab, ShiftTab, Up, Down, Left, Right, Enter, Space, Escape };
 
@@ -36,6 +37,8 @@ class FocusManager {
   FocusManager& operator=(const FocusManager&) = delete;
 
   void SetLayers(Layers layers) { layers_ = std::move(layers); }
+  // Each key press then runs as one transaction of this store, as a tap does.
+  void SetStore(PreferenceStore* store) { store_ = store; }
 
   // One key press: Tab and Shift+Tab go round the ring, the arrows to the nearest control in
   // their direction (or change a focused slider's or closed dropdown's value sideways, or go
@@ -82,6 +85,7 @@ class FocusManager {
   // Where the focus was in each layer, to come back to when the layer is on top again.
   std::map<const Element*, Element*> remembered_;
   bool frameShown_ = false;
+  PreferenceStore* store_ = nullptr;
 };
 
 }  // namespace vornak::engine

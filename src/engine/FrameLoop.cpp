@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/PreferenceStore.h"
+
 namespace vornak::engine {
 
 void FrameLoop::Add(Component& component) {
@@ -13,6 +15,7 @@ void FrameLoop::Add(Component& component) {
 void FrameLoop::Load() {
   if (loaded_) throw std::logic_error("FrameLoop::Load called twice");
   loaded_ = true;
+  StoreTransaction scope(store_);
   for (Slot& slot : components_) slot.component->Awake();
 }
 
@@ -24,11 +27,11 @@ void FrameLoop::Step(double seconds) {
     if (slot.started) continue;
     // Marked first: a Start that throws is not tried again on the next frame.
     slot.started = true;
-    slot.component->Start();
+    InStoreTransaction(store_, [&] { slot.component->Start(); });
     if (Halted()) return;
   }
   for (Slot& slot : components_) {
-    slot.component->Update();
+    InStoreTransaction(store_, [&] { slot.component->Update(); });
     if (Halted()) return;
   }
   clock_.Advance(seconds);
@@ -44,12 +47,14 @@ void FrameLoop::Run(double seconds) {
 void FrameLoop::SetPaused(bool paused) {
   if (paused == paused_ || quit_) return;
   paused_ = paused;
+  StoreTransaction scope(store_);
   for (Slot& slot : components_) slot.component->OnApplicationPause(paused);
 }
 
 void FrameLoop::Quit() {
   if (quit_) return;
   quit_ = true;
+  StoreTransaction scope(store_);
   for (Slot& slot : components_) slot.component->OnApplicationQuit();
 }
 

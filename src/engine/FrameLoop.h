@@ -11,11 +11,17 @@
 
 namespace vornak::engine {
 
+class PreferenceStore;
+
 class FrameLoop {
  public:
   static constexpr double kFrameSeconds = 1.0 / 60.0;
 
   FrameLoop(Scheduler& scheduler, LocalClock& clock) : scheduler_(scheduler), clock_(clock) {}
+
+  // Each hook call (and each pause, resume and quit, all hooks together) then runs as one
+  // transaction of this store.
+  void SetStore(PreferenceStore* store) { store_ = store; }
 
   // Registration order is the order of every hook. Every component is added before Load; adding
   // one later throws std::logic_error, since it would miss its Awake.
@@ -57,6 +63,7 @@ class FrameLoop {
   uint64_t frames_ = 0;
   int targetFrameRate_ = 60;
   bool keepAwake_ = false;
+  PreferenceStore* store_ = nullptr;
 };
 
 }  // namespace vornak::engine

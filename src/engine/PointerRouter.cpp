@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Input.h"
+#include "engine/PreferenceStore.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Dropdown.h"
 #include "engine/widgets/Element.h"
@@ -101,6 +102,7 @@ void PointerRouter::ReleasePressed() {
 }
 
 void PointerRouter::PointerDown(Vec2 position, double time) {
+  StoreTransaction scope(store_);
   if (down_) {
     // A second press with no release between (a lost event): the first gesture ends unheard.
     ReleasePressed();
@@ -132,6 +134,7 @@ void PointerRouter::PointerDown(Vec2 position, double time) {
 }
 
 void PointerRouter::PointerMove(Vec2 position, double /*time*/) {
+  StoreTransaction scope(store_);
   if (!down_) return;
   const Vec2 delta{position.x - lastAt_.x, position.y - lastAt_.y};
   lastAt_ = position;
@@ -146,6 +149,7 @@ void PointerRouter::PointerMove(Vec2 position, double /*time*/) {
 }
 
 void PointerRouter::PointerUp(Vec2 position, double time) {
+  StoreTransaction scope(store_);
   if (!down_) return;
   PointerMove(position, time);
   down_ = false;
@@ -202,6 +206,7 @@ void PointerRouter::Activate(Element& target) {
 }
 
 void PointerRouter::Wheel(Vec2 position, Vec2 delta) {
+  StoreTransaction scope(store_);
   PointerUsed();
   if (OpenDropdown()) return;
   // Turning the wheel away from you goes up the list, so the content moves down.
@@ -215,10 +220,12 @@ InputField* PointerRouter::Typing() {
 }
 
 void PointerRouter::TextTyped(const std::string& text) {
+  StoreTransaction scope(store_);
   if (InputField* field = Typing()) field->Type(text);
 }
 
 void PointerRouter::Backspace() {
+  StoreTransaction scope(store_);
   if (InputField* field = Typing()) field->Backspace();
 }
 

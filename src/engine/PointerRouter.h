@@ -14,6 +14,7 @@ class Dropdown;
 class Element;
 class InputField;
 class Input;
+class PreferenceStore;
 class ScrollArea;
 
 class PointerRouter {
@@ -26,6 +27,9 @@ class PointerRouter {
 
   PointerRouter(Element& root, Input& input, Rect canvas = kCanvas)
       : root_(root), input_(input), canvas_(canvas) {}
+
+  // Each event then runs as one transaction of this store.
+  void SetStore(PreferenceStore* store) { store_ = store; }
 
   void PointerDown(Vec2 position, double time);
   void PointerMove(Vec2 position, double time);
@@ -84,6 +88,7 @@ class PointerRouter {
   double downTime_ = 0.0;
   bool down_ = false;
   bool dragging_ = false;
+  PreferenceStore* store_ = nullptr;
 };
 
 }  // namespace vornak::engine

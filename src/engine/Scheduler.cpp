@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/PreferenceStore.h"
+
 namespace vornak::engine {
 
 struct Scheduler::Entry {
@@ -186,11 +188,14 @@ void Scheduler::Advance(double frameSeconds) {
     } else {
       live_.erase(entry->handle);
     }
+    StoreTransaction scope(store_);
     entry->action();
   }
 }
 
 void Scheduler::Resume(const EntryPtr& entry) {
+  // Around the rethrow too: a step that failed leaves nothing of itself behind.
+  StoreTransaction scope(store_);
   Routine::Handle routine = entry->routine;
   entry->running = true;
   routine.resume();

@@ -14,6 +14,8 @@
 
 namespace vornak::engine {
 
+class PreferenceStore;
+
 using TimerHandle = uint64_t;  // 0 is never a live handle
 
 class Scheduler {
@@ -22,6 +24,9 @@ class Scheduler {
   Scheduler(const Scheduler&) = delete;
   Scheduler& operator=(const Scheduler&) = delete;
   ~Scheduler();
+
+  // Every call and every step of a routine then runs as one transaction of this store.
+  void SetStore(PreferenceStore* store) { store_ = store; }
 
   // Game time in seconds: the sum of the frame durations given to Advance.
   double Time() const { return time_; }
@@ -73,6 +78,7 @@ class Scheduler {
   uint64_t sequence_ = 0;
   TimerHandle nextHandle_ = 1;
   bool advancing_ = false;
+  PreferenceStore* store_ = nullptr;
 };
 
 }  // namespace vornak::engine

@@ -1,4 +1,5 @@
-// The preference store on an SQLite file: one row per key, each change committed on its own.
+// The preference store on an SQLite file: one row per key, read once at open; each transaction's
+// batch is one SQLite commit, with the pending files of the save folder in a table beside.
 #include "engine/SqlitePreferenceStore.h"
 
 #include <sqlite3.h>
@@ -8,6 +9,7 @@
 #include <ctime>
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 
 #include "engine/DataFolder.h"
@@ -18,7 +20,7 @@ namespace vornak::engine {
 
 namespace {
 
-// Values of the kind column; the two read queries spell them out in their text.
+// Values of the kind column.
 constexpr int kText = 0;
 constexpr int kInt = 1;
 constexpr int kBusyTimeoutMs = 5000;
@@ -47,13 +49,16 @@ std::string LocalStamp() {
 struct SqlitePreferenceStore::Impl {
   std::filesystem::path file;
   sqlite3* db = nullptr;
-  sqlite3_stmt* getText = nullptr;
-  sqlite3_stmt* getInt = nullptr;
-  sqlite3_stmt* hasKey = nullptr;
   sqlite3_stmt* setValue = nullptr;
   sqlite3_stmt* deleteKey = nullptr;
   sqlite3_stmt* deleteAll = nullptr;
+  sqlite3_stmt* setFile = nullptr;
+  sqlite3_stmt* deleteFile = nullptr;
+  sqlite3_stmt* begin = nullptr;
+  sqlite3_stmt* commit = nullptr;
+  sqlite3_stmt* rollback = nullptr;
   bool opening = false;  // format errors mean "set the file aside" only while opening
+  uint64_t statements = 0;
 
   ~Impl() { Close(); }
 
@@ -74,6 +79,9 @@ struct SqlitePreferenceStore::Impl {
     if (code != SQLITE_OK) Fail(code);
     sqlite3_extended_result_codes(db, 1);
     Check(sqlite3_busy_timeout(db, kBusyTimeoutMs));
+    // One game holds the save folder (its lock file), so SQLite may keep its file locks from the
+    // first transaction on, with the journal index in memory: no lock calls per commit.
+    SingleText("PRAGMA locking_mode=EXCLUSIVE");
     // Until the file has passed the checks below, closing it must neither checkpoint into it nor
     // remove its journal: a file we reject is kept exactly as we found it.
     Check(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr));
@@ -83,24 +91,47 @@ struct SqlitePreferenceStore::Impl {
       std::replace(check.begin(), check.end(), '\n', ' ');  // one log line
       throw UnreadableStore{"integrity check: " + check};
     }
-    bool hasTable = CheckShape();
+    bool hasTable = CheckShape("prefs", kPrefsColumns);
+    if (!hasTable && SingleText("SELECT count(*) FROM sqlite_schema") != "0")
+      throw UnreadableStore{"the file holds other tables but no preference table"};
+    bool hasFiles = hasTable && CheckShape("pending_files", kFilesColumns);
 
     // WAL with synchronous NORMAL: a commit is in the journal file once it returns, so a killed
     // process keeps it; only a power loss can drop the newest commits, and never tears the file.
     SingleText("PRAGMA journal_mode=WAL");
     Exec("PRAGMA synchronous=NORMAL");
     if (!hasTable) Exec("CREATE TABLE prefs(name TEXT PRIMARY KEY, kind INTEGER NOT NULL, value NOT NULL)");
+    // A data-folder file committed with the entries but perhaps not yet in place; NULL: deleted.
+    if (!hasFiles) Exec("CREATE TABLE pending_files(name TEXT PRIMARY KEY, content BLOB)");
     Check(sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr));
 
-    getText = Prepare("SELECT value FROM prefs WHERE name = ?1 AND kind = 0");
-    getInt = Prepare("SELECT value FROM prefs WHERE name = ?1 AND kind = 1");
-    hasKey = Prepare("SELECT 1 FROM prefs WHERE name = ?1");
     setValue = Prepare(
         "INSERT INTO prefs(name, kind, value) VALUES(?1, ?2, ?3) "
         "ON CONFLICT(name) DO UPDATE SET kind = excluded.kind, value = excluded.value");
     deleteKey = Prepare("DELETE FROM prefs WHERE name = ?1");
     deleteAll = Prepare("DELETE FROM prefs");
+    setFile = Prepare("INSERT OR REPLACE INTO pending_files(name, content) VALUES(?1, ?2)");
+    deleteFile = Prepare("DELETE FROM pending_files WHERE name = ?1");
+    begin = Prepare("BEGIN IMMEDIATE");
+    commit = Prepare("COMMIT");
+    rollback = Prepare("ROLLBACK");
     opening = false;
+  }
+
+  void LoadRows(Rows& rows) {
+    rows.clear();
+    sqlite3_stmt* all = Prepare("SELECT name, kind, value FROM prefs");
+    int code;
+    while ((code = sqlite3_step(all)) == SQLITE_ROW) {
+      const int kind = sqlite3_column_int(all, 1);
+      if (kind == kText) {
+        rows.insert_or_assign(ColumnText(all, 0), Value(ColumnText(all, 2)));
+      } else if (kind == kInt) {
+        rows.insert_or_assign(ColumnText(all, 0), Value(sqlite3_column_int(all, 2)));
+      }
+    }
+    sqlite3_finalize(all);
+    if (code != SQLITE_DONE) Fail(code);
   }
 
   // Catches a file that is no database before SQLite sees it: SQLite would already set up its
@@ -117,25 +148,26 @@ struct SqlitePreferenceStore::Impl {
       throw UnreadableStore{"not a database"};
   }
 
-  // True when the table is there in the expected shape, false when the file holds no tables at all
-  // (a new store); anything else is somebody else's database or a damaged one.
-  bool CheckShape() {
-    struct Column {
-      const char* name;
-      const char* type;
-      int notNull;
-      int primaryKey;
-    };
-    static constexpr Column kExpected[] = {
-        {"name", "TEXT", 0, 1}, {"kind", "INTEGER", 1, 0}, {"value", "", 1, 0}};
+  struct Column {
+    const char* name;
+    const char* type;
+    int notNull;
+    int primaryKey;
+  };
+  static constexpr Column kPrefsColumns[] = {{"name", "TEXT", 0, 1}, {"kind", "INTEGER", 1, 0}, {"value", "", 1, 0}};
+  static constexpr Column kFilesColumns[] = {{"name", "TEXT", 0, 1}, {"content", "BLOB", 0, 0}};
 
-    sqlite3_stmt* columns = Prepare("SELECT name, type, \"notnull\", pk FROM pragma_table_info('prefs')");
+  // True when the table is there in the expected shape, false when it is missing; a table of
+  // another shape is somebody else's database or a damaged one.
+  bool CheckShape(const char* table, std::span<const Column> expected) {
+    sqlite3_stmt* columns = Prepare("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?1)");
+    sqlite3_bind_text(columns, 1, table, -1, SQLITE_STATIC);
     size_t count = 0;
     bool matches = true;
     int code;
     while ((code = sqlite3_step(columns)) == SQLITE_ROW) {
-      if (count < std::size(kExpected)) {
-        const Column& want = kExpected[count];
+      if (count < expected.size()) {
+        const Column& want = expected[count];
         matches = matches && ColumnText(columns, 0) == want.name && ColumnText(columns, 1) == want.type &&
                   sqlite3_column_int(columns, 2) == want.notNull &&
                   sqlite3_column_int(columns, 3) == want.primaryKey;
@@ -144,13 +176,9 @@ struct SqlitePreferenceStore::Impl {
     }
     sqlite3_finalize(columns);
     if (code != SQLITE_DONE) Fail(code);
-    if (count == 0) {
-      if (SingleText("SELECT count(*) FROM sqlite_schema") != "0")
-        throw UnreadableStore{"the file holds other tables but no preference table"};
-      return false;
-    }
-    if (!matches || count != std::size(kExpected))
-      throw UnreadableStore{"the preference table has an unexpected shape"};
+    if (count == 0) return false;
+    if (!matches || count != expected.size())
+      throw UnreadableStore{std::string("the table ") + table + " has an unexpected shape"};
     return true;
   }
 
@@ -180,7 +208,8 @@ struct SqlitePreferenceStore::Impl {
   }
 
   void Close() {
-    for (sqlite3_stmt** statement : {&getText, &getInt, &hasKey, &setValue, &deleteKey, &deleteAll}) {
+    for (sqlite3_stmt** statement :
+         {&setValue, &deleteKey, &deleteAll, &setFile, &deleteFile, &begin, &commit, &rollback}) {
       sqlite3_finalize(*statement);
       *statement = nullptr;
     }
@@ -208,6 +237,7 @@ struct SqlitePreferenceStore::Impl {
   // Runs one prepared statement to completion and leaves it ready for the next call, also when the
   // step fails.
   void Run(sqlite3_stmt* statement) {
+    ++statements;
     int code = sqlite3_step(statement);
     sqlite3_reset(statement);
     if (code != SQLITE_DONE) Fail(code);
@@ -216,7 +246,7 @@ struct SqlitePreferenceStore::Impl {
 
 namespace {
 
-void BindText(sqlite3_stmt* statement, int index, const std::string& text) {
+void BindText(sqlite3_stmt* statement, int index, std::string_view text) {
   // The strings outlive the step, so SQLite need not copy them.
   sqlite3_bind_text(statement, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
 }
@@ -229,6 +259,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& file, 
   DataFolder folder(impl_->Folder());  // creates the folder when missing
   try {
     impl_->Open();
+    impl_->LoadRows(rows_);
     return;
   } catch (const UnreadableStore& unreadable) {
     impl_->Close();
@@ -238,6 +269,7 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& file, 
   }
   try {
     impl_->Open();
+    impl_->LoadRows(rows_);
   } catch (const UnreadableStore& unreadable) {
     throw StorageError("preference store " + file.string() + ": " + unreadable.reason);
   }
@@ -245,62 +277,67 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& file, 
 
 SqlitePreferenceStore::~SqlitePreferenceStore() = default;
 
-std::string SqlitePreferenceStore::GetString(const std::string& key, const std::string& defaultValue) {
-  sqlite3_stmt* statement = impl_->getText;
-  BindText(statement, 1, key);
-  int code = sqlite3_step(statement);
-  if (code == SQLITE_ROW) {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    std::string value =
-        text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, 0))) : std::string();
-    sqlite3_reset(statement);
-    return value;
+uint64_t SqlitePreferenceStore::StatementCount() const { return impl_->statements; }
+
+void SqlitePreferenceStore::Persist(const Batch& batch) {
+  Impl& db = *impl_;
+  db.Run(db.begin);
+  try {
+    if (batch.clearAll) db.Run(db.deleteAll);
+    for (const auto& [key, value] : batch.rows) {
+      if (!value) {
+        BindText(db.deleteKey, 1, key);
+        db.Run(db.deleteKey);
+        continue;
+      }
+      BindText(db.setValue, 1, key);
+      if (const auto* text = std::get_if<std::string>(value)) {
+        sqlite3_bind_int(db.setValue, 2, kText);
+        BindText(db.setValue, 3, *text);
+      } else {
+        sqlite3_bind_int(db.setValue, 2, kInt);
+        sqlite3_bind_int(db.setValue, 3, std::get<int32_t>(*value));
+      }
+      db.Run(db.setValue);
+    }
+    for (const std::string& name : batch.filesInPlace) {
+      BindText(db.deleteFile, 1, name);
+      db.Run(db.deleteFile);
+    }
+    for (const auto& [name, content] : batch.files) {
+      BindText(db.setFile, 1, name);
+      if (*content)
+        sqlite3_bind_blob64(db.setFile, 2, (*content)->data(), (*content)->size(), SQLITE_STATIC);
+      else
+        sqlite3_bind_null(db.setFile, 2);
+      db.Run(db.setFile);
+    }
+    db.Run(db.commit);
+  } catch (...) {
+    // Nothing of the batch stays; a failed COMMIT may already have ended the transaction.
+    if (!sqlite3_get_autocommit(db.db)) {
+      sqlite3_step(db.rollback);
+      sqlite3_reset(db.rollback);
+    }
+    throw;
   }
-  sqlite3_reset(statement);
+}
+
+std::map<std::string, PreferenceStore::FileContent> SqlitePreferenceStore::LoadPendingFiles() {
+  std::map<std::string, FileContent> files;
+  sqlite3_stmt* all = impl_->Prepare("SELECT name, content FROM pending_files");
+  int code;
+  while ((code = sqlite3_step(all)) == SQLITE_ROW) {
+    FileContent content;
+    if (sqlite3_column_type(all, 1) != SQLITE_NULL) {
+      const auto* bytes = static_cast<const char*>(sqlite3_column_blob(all, 1));
+      content = bytes ? std::string(bytes, static_cast<size_t>(sqlite3_column_bytes(all, 1))) : std::string();
+    }
+    files.emplace(Impl::ColumnText(all, 0), std::move(content));
+  }
+  sqlite3_finalize(all);
   if (code != SQLITE_DONE) impl_->Fail(code);
-  return defaultValue;
+  return files;
 }
-
-int32_t SqlitePreferenceStore::GetInt(const std::string& key, int32_t defaultValue) {
-  sqlite3_stmt* statement = impl_->getInt;
-  BindText(statement, 1, key);
-  int code = sqlite3_step(statement);
-  int32_t value = code == SQLITE_ROW ? sqlite3_column_int(statement, 0) : defaultValue;
-  sqlite3_reset(statement);
-  if (code != SQLITE_ROW && code != SQLITE_DONE) impl_->Fail(code);
-  return value;
-}
-
-void SqlitePreferenceStore::SetString(const std::string& key, const std::string& value) {
-  sqlite3_stmt* statement = impl_->setValue;
-  BindText(statement, 1, key);
-  sqlite3_bind_int(statement, 2, kText);
-  BindText(statement, 3, value);
-  impl_->Run(statement);
-}
-
-void SqlitePreferenceStore::SetInt(const std::string& key, int32_t value) {
-  sqlite3_stmt* statement = impl_->setValue;
-  BindText(statement, 1, key);
-  sqlite3_bind_int(statement, 2, kInt);
-  sqlite3_bind_int(statement, 3, value);
-  impl_->Run(statement);
-}
-
-bool SqlitePreferenceStore::HasKey(const std::string& key) {
-  sqlite3_stmt* statement = impl_->hasKey;
-  BindText(statement, 1, key);
-  int code = sqlite3_step(statement);
-  sqlite3_reset(statement);
-  if (code != SQLITE_ROW && code != SQLITE_DONE) impl_->Fail(code);
-  return code == SQLITE_ROW;
-}
-
-void SqlitePreferenceStore::DeleteKey(const std::string& key) {
-  BindText(impl_->deleteKey, 1, key);
-  impl_->Run(impl_->deleteKey);
-}
-
-void SqlitePreferenceStore::DeleteAll() { impl_->Run(impl_->deleteAll); }
 
 }  // namespace vornak::engine

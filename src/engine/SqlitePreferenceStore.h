@@ -1,9 +1,13 @@
-// The preference store on an SQLite file (WAL journal, synchronous NORMAL). Each Set is its own
-// committed transaction: a killed process loses nothing, a power loss at worst the last commits.
-// A file that is not a readable store is renamed aside and logged, then a new store is started.
+// The preference store on an SQLite file (WAL journal, synchronous NORMAL). A transaction is one
+// SQLite commit: a killed process loses nothing committed, a power loss at worst the last commits.
+// The game holds its save folder alone, so the file is opened with locking_mode=EXCLUSIVE and its
+// rows are read once into memory. A file that is not a readable store is renamed aside and
+// logged, then a new store is started.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -21,13 +25,12 @@ class SqlitePreferenceStore final : public PreferenceStore {
   SqlitePreferenceStore(const SqlitePreferenceStore&) = delete;
   SqlitePreferenceStore& operator=(const SqlitePreferenceStore&) = delete;
 
-  std::string GetString(const std::string& key, const std::string& defaultValue) override;
-  int32_t GetInt(const std::string& key, int32_t defaultValue) override;
-  void SetString(const std::string& key, const std::string& value) override;
-  void SetInt(const std::string& key, int32_t value) override;
-  bool HasKey(const std::string& key) override;
-  void DeleteKey(const std::string& key) override;
-  void DeleteAll() override;
+  // How many SQL statements have run since it was opened (a measurement).
+  uint64_t StatementCount() const;
+
+ protected:
+  void Persist(const Batch& batch) override;
+  std::map<std::string, FileContent> LoadPendingFiles() override;
 
  private:
   struct Impl;

@@ -273,6 +273,15 @@ bool Items::LoadEquippedInventoryFromString(std::string_view json) {
   return true;
 }
 
+void Items::ReloadAfterRollback() {
+  for (Stored* stored : {&inventory_, &inventoryEquipped_}) {
+    if (!stored->loaded || stored->keepFile) continue;
+    stored->loaded = false;
+    stored->items.clear();
+    Load(*stored);
+  }
+}
+
 void Items::Save(Stored& stored) {
   stored.inSync = false;
   if (stored.keepFile) {

@@ -1,5 +1,6 @@
 // The single owner of everything the player can carry: the item catalogue, the backpack and the
-// equipped set. Every change of a list is written to its file before the operation returns.
+// equipped set. Every change of a list is written to its file in the transaction of the action
+// that makes it (the save folder's files join the preference store's commits).
 #pragma once
 
 #include <cstdint>
@@ -119,6 +120,8 @@ class Items {
   // which every change has already saved.
   void LoadInventory();
   void LoadEquippedInventory();
+  // A transaction was rolled back: the lists read again what their files now hold.
+  void ReloadAfterRollback();
   // The file as stored, or the scrambled empty inventory when there is none.
   std::string LoadInventoryToString();
   std::string LoadEquippedInventoryToString();

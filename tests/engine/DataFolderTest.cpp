@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/DataFolder.h"
+#include "engine/FolderLock.h"
 #include "engine/StorageError.h"
 
 namespace vornak::engine {
@@ -158,6 +159,35 @@ TEST_F(DataFolderTest, RenameNoReplaceLeavesBothFilesWhenTheTargetExists) {
   EXPECT_TRUE(folder.RenameNoReplace("a", "c"));
   EXPECT_EQ(Listing(), (std::vector<std::string>{"b", "c"}));
   EXPECT_EQ(folder.Read("c"), "A");
+}
+
+// What an interrupted replace leaves ("<name>.tmp-<pid>-<n>") goes; nothing else does.
+TEST_F(DataFolderTest, RemoveTemporariesTakesOnlyTheWritesLeftovers) {
+  folder.Write("Inventory.dat", "kept");
+  for (const char* name : {"Inventory.dat.tmp-123-0", "InventoryEquipped.dat.tmp-9-17", "x.tmp-1-2"})
+    folder.Write(name, "left");
+  for (const char* name : {"notes.tmp-a-1", ".tmp-1-2", "a.tmp-1-", "a.tmp-12", "a.tmp-1-2b", "tmp-1-2"})
+    folder.Write(name, "not ours");
+  EXPECT_EQ(folder.RemoveTemporaries(), 3);
+  EXPECT_EQ(Listing(), (std::vector<std::string>{".tmp-1-2", "Inventory.dat", "a.tmp-1-", "a.tmp-1-2b", "a.tmp-12",
+                                                 "notes.tmp-a-1", "tmp-1-2"}));
+  EXPECT_EQ(folder.RemoveTemporaries(), 0);
+}
+
+// One game per save folder: a second lock on a held folder is refused with the player's message,
+// and the folder is free again once the first lets go.
+TEST_F(DataFolderTest, TheFolderLockIsHeldByOneGameAtATime) {
+  const fs::path save = base_ / "locked";
+  {
+    FolderLock first(save);
+    try {
+      FolderLock second(save);
+      FAIL() << "a second game got the folder";
+    } catch (const FolderBusy& busy) {
+      EXPECT_EQ(std::string(busy.what()), "Vornak is already running with the save folder " + save.string());
+    }
+  }
+  EXPECT_NO_THROW(FolderLock again(save));
 }
 
 TEST_F(DataFolderTest, FolderThatCannotBeCreatedThrows) {

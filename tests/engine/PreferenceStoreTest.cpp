@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/DataFolder.h"
 #include "engine/DebugLog.h"
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/SqlitePreferenceStore.h"
@@ -196,6 +197,172 @@ std::vector<ReadCase> ReadCases() {
   };
 }
 
+// Transactions, on both stores: nested scopes commit once, at the outermost end; reads see the
+// open transaction's writes; an exception undoes what its scope wrote, files included.
+TYPED_TEST(PreferenceStoreTest, NestedScopesCommitOnceWhenTheOutermostEnds) {
+  auto store = this->maker.Make();
+  store->SetInt("Kept", 1);
+  const uint64_t commits = store->GetCounters().commits;
+  {
+    StoreTransaction outer(*store);
+    EXPECT_TRUE(store->InTransaction());
+    store->SetString("Gold", "10");
+    {
+      StoreTransaction inner(*store);
+      store->SetString("Gold", "20");
+      store->DeleteKey("Kept");
+      EXPECT_EQ(store->GetString("Gold", kNoText), "20");
+      EXPECT_FALSE(store->HasKey("Kept"));
+    }
+    EXPECT_EQ(store->GetCounters().commits, commits);
+  }
+  EXPECT_FALSE(store->InTransaction());
+  EXPECT_EQ(store->GetCounters().commits, commits + 1);
+  EXPECT_EQ(store->GetString("Gold", kNoText), "20");
+  EXPECT_FALSE(store->HasKey("Kept"));
+  // A scope that writes nothing commits nothing.
+  { StoreTransaction idle(*store); }
+  EXPECT_EQ(store->GetCounters().commits, commits + 1);
+}
+
+struct RollbackCase {
+  const char* name;
+  std::function<void(PreferenceStore&)> change;
+};
+
+std::vector<RollbackCase> RollbackCases() {
+  return {
+      {"new key", [](PreferenceStore& s) { s.SetString("New", "x"); }},
+      {"changed key", [](PreferenceStore& s) { s.SetInt("A", 99); }},
+      {"changed kind", [](PreferenceStore& s) { s.SetString("A", "1"); }},
+      {"deleted key", [](PreferenceStore& s) { s.DeleteKey("B"); }},
+      {"everything deleted, then one set",
+       [](PreferenceStore& s) {
+         s.DeleteAll();
+         s.SetString("B", "other");
+       }},
+  };
+}
+
+TYPED_TEST(PreferenceStoreTest, AScopeLeftByAnExceptionKeepsNothingItWrote) {
+  for (const RollbackCase& c : RollbackCases()) {
+    SCOPED_TRACE(c.name);
+    auto store = this->maker.Make();
+    store->SetInt("A", 1);
+    store->SetString("B", "b");
+    const PreferenceStore::Rows before = store->Entries();
+    int rolledBack = 0;
+    store->AddRollbackListener([&] { ++rolledBack; });
+    try {
+      StoreTransaction scope(*store);
+      store->SetInt("Other", 5);
+      c.change(*store);
+      throw std::runtime_error("the action failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(store->Entries(), before);
+    EXPECT_EQ(rolledBack, 1);
+    // The store goes on: the next transaction commits as usual.
+    store->SetInt("After", 2);
+    EXPECT_EQ(store->GetInt("After", kNoInt), 2);
+    EXPECT_EQ(store->GetInt("A", kNoInt), 1);
+  }
+}
+
+TYPED_TEST(PreferenceStoreTest, AnInnerScopeLeftByAnExceptionUndoesOnlyItsOwnWrites) {
+  auto store = this->maker.Make();
+  {
+    StoreTransaction outer(*store);
+    store->SetInt("Outer", 1);
+    try {
+      StoreTransaction inner(*store);
+      store->SetInt("Outer", 2);
+      store->SetInt("Inner", 3);
+      throw std::runtime_error("inner failure");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(store->GetInt("Outer", kNoInt), 1);
+    EXPECT_FALSE(store->HasKey("Inner"));
+  }
+  EXPECT_EQ(store->GetInt("Outer", kNoInt), 1);
+  EXPECT_FALSE(store->HasKey("Inner"));
+}
+
+// Files of a joined data folder: kept in the transaction (reads see them), in place after it.
+TYPED_TEST(PreferenceStoreTest, FilesWrittenInATransactionAppearWhenItCommits) {
+  auto store = this->maker.Make();
+  TempFolder files;
+  DataFolder folder(files.Path());
+  DebugLog log;
+  log.SetEchoToStderr(false);
+  store->KeepFilesIn(folder, log);
+  folder.Write("Old.dat", "old");
+  const std::string bytes("bytes\0with nul", 14);
+  {
+    StoreTransaction scope(*store);
+    folder.Write("/Inventory.dat", bytes);
+    folder.Delete("Old.dat");
+    EXPECT_FALSE(fs::exists(files.Path() / "Inventory.dat"));
+    EXPECT_TRUE(fs::exists(files.Path() / "Old.dat"));
+    EXPECT_EQ(folder.Read("Inventory.dat"), bytes);
+    EXPECT_TRUE(folder.Exists("/Inventory.dat"));
+    EXPECT_FALSE(folder.Exists("Old.dat"));
+    EXPECT_THROW(folder.Read("Old.dat"), StorageError);
+  }
+  EXPECT_EQ(ReadBytes(files.Path() / "Inventory.dat"), bytes);
+  EXPECT_FALSE(fs::exists(files.Path() / "Old.dat"));
+
+  try {
+    StoreTransaction scope(*store);
+    folder.Write("Inventory.dat", "never");
+    throw std::runtime_error("the action failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(folder.Read("Inventory.dat"), bytes);
+  EXPECT_EQ(ReadBytes(files.Path() / "Inventory.dat"), bytes);
+  EXPECT_FALSE(store->PendingFile("Inventory.dat"));
+}
+
+// A backend whose commits can be refused, as a full disk would.
+class RefusingStore final : public PreferenceStore {
+ public:
+  bool refuse = false;
+
+ protected:
+  void Persist(const Batch&) override {
+    if (refuse) throw StorageError("disk full");
+  }
+};
+
+TEST(PreferenceStoreCommitTest, AFailedCommitRollsBackAndSurfacesAsStorageError) {
+  RefusingStore store;
+  TempFolder files;
+  DataFolder folder(files.Path());
+  DebugLog log;
+  store.KeepFilesIn(folder, log);
+  store.SetInt("Gold", 100);
+  store.refuse = true;
+  try {
+    {
+      StoreTransaction scope(store);
+      store.SetInt("Gold", 40);
+      folder.Write("Inventory.dat", "sword");
+    }
+    FAIL() << "no commit error";
+  } catch (const StorageError& error) {
+    EXPECT_STREQ(error.what(), "disk full");
+  }
+  EXPECT_FALSE(store.InTransaction());
+  EXPECT_EQ(store.GetInt("Gold", kNoInt), 100);
+  EXPECT_FALSE(folder.Exists("Inventory.dat"));
+  // A single write outside any scope is its own transaction and fails the same way.
+  EXPECT_THROW(store.SetInt("Gold", 1), StorageError);
+  EXPECT_EQ(store.GetInt("Gold", kNoInt), 100);
+  store.refuse = false;
+  store.SetInt("Gold", 1);
+  EXPECT_EQ(store.GetInt("Gold", kNoInt), 1);
+}
+
 TYPED_TEST(PreferenceStoreTest, ReadsWhatWasWritten) {
   for (const ReadCase& c : ReadCases()) {
     SCOPED_TRACE(c.name);
@@ -233,10 +400,13 @@ TEST_F(SqlitePreferenceStoreTest, CreatesFolderAndKeepsValuesAcrossReopening) {
     store.SetInt("Level", 12);
     store.SetString("LastTime", "2024-03-01 10:00:00");
   }
-  SqlitePreferenceStore store(file, log);
-  EXPECT_EQ(store.GetInt("Level", 0), 12);
-  EXPECT_EQ(store.GetString("LastTime", ""), "2024-03-01 10:00:00");
-  EXPECT_TRUE(log.Lines().empty());
+  {
+    SqlitePreferenceStore store(file, log);
+    EXPECT_EQ(store.GetInt("Level", 0), 12);
+    EXPECT_EQ(store.GetString("LastTime", ""), "2024-03-01 10:00:00");
+    EXPECT_TRUE(log.Lines().empty());
+  }
+  // Read once the store has let go of the file: while open it holds it exclusively.
   EXPECT_EQ(RawText(file, "PRAGMA journal_mode"), "wal");
 }
 
@@ -378,6 +548,62 @@ TEST_F(SqlitePreferenceStoreTest, CompanionsMoveAlongAndEarlierAsidesSurvive) {
     }
   }
   EXPECT_EQ(log.Lines().size(), 2u);
+}
+
+// Killed between the commit and the file replaces: the next start puts the files in place before
+// anything reads them, and a start after that finds nothing left to do. Killed before the commit:
+// nothing of the transaction is kept.
+TEST_F(SqlitePreferenceStoreTest, PendingFilesOfAKilledGameArePutInPlaceAtTheNextStart) {
+  const fs::path save = file.parent_path();
+  auto play = [&](PreferenceStore::CommitStage killAt, const std::string& gold, const std::string& text) {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      DebugLog childLog;
+      childLog.SetEchoToStderr(false);
+      auto* store = new SqlitePreferenceStore(file, childLog);  // never closed on purpose
+      auto* folder = new DataFolder(save);
+      store->KeepFilesIn(*folder, childLog);
+      store->SetFaultHook([killAt](PreferenceStore::CommitStage stage) {
+        if (stage == killAt) ::raise(SIGKILL);
+      });
+      {
+        StoreTransaction scope(*store);
+        store->SetString("Gold", gold);
+        folder->Write("Inventory.dat", text);
+        folder->Write("InventoryEquipped.dat", text + " worn");
+      }
+      ::_exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "not killed: " << status;
+  };
+
+  play(PreferenceStore::CommitStage::BetweenFileReplaces, "40", "sword");
+  EXPECT_EQ(ReadBytes(save / "Inventory.dat"), "sword");
+  EXPECT_FALSE(fs::exists(save / "InventoryEquipped.dat"));
+  for (int start = 0; start < 2; ++start) {
+    SCOPED_TRACE(start);
+    DebugLog startLog;
+    startLog.SetEchoToStderr(false);
+    startLog.SetKeepLines(true);
+    SqlitePreferenceStore store(file, startLog);
+    DataFolder folder(save);
+    store.KeepFilesIn(folder, startLog);
+    EXPECT_EQ(store.GetString("Gold", kNoText), "40");
+    EXPECT_EQ(ReadBytes(save / "Inventory.dat"), "sword");
+    EXPECT_EQ(ReadBytes(save / "InventoryEquipped.dat"), "sword worn");
+    EXPECT_EQ(startLog.Lines().size(), start == 0 ? 1u : 0u);
+  }
+
+  play(PreferenceStore::CommitStage::BeforeCommit, "0", "nothing");
+  SqlitePreferenceStore store(file, log);
+  DataFolder folder(save);
+  store.KeepFilesIn(folder, log);
+  EXPECT_EQ(store.GetString("Gold", kNoText), "40");
+  EXPECT_EQ(ReadBytes(save / "Inventory.dat"), "sword");
+  EXPECT_EQ(ReadBytes(save / "InventoryEquipped.dat"), "sword worn");
 }
 
 TEST_F(SqlitePreferenceStoreTest, FileThatCannotBeOpenedThrowsAndIsLeftAlone) {

@@ -466,4 +466,8 @@ int RunGameWindow(vornak::MainSceneOptions options, WindowProbe probe) {
   return window->Run();
 }
 
+void ShowStartupError(const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Vornak", text.c_str(), nullptr);
+}
+
 }  // namespace vornak::sdl

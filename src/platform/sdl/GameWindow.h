@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "app/MainScene.h"
 
@@ -21,5 +22,9 @@ constexpr const char* kExitAfterFirstFrameVariable = "VORNAK_EXIT_AFTER_FIRST_FR
 using WindowProbe = std::function<bool(MainScene& scene)>;
 
 int RunGameWindow(vornak::MainSceneOptions options, WindowProbe probe = {});
+
+// A message box for what stops the game before its window opens (best effort: without a display
+// the text is only on standard error, where the caller has printed it).
+void ShowStartupError(const std::string& text);
 
 }  // namespace vornak::sdl
