@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/FocusManager.h"
+#include "engine/PreferenceStore.h"
 #include "engine/widgets/ScrollArea.h"
 #include "items/ItemsFixture.h"
 #include "support/TestScene.h"
@@ -194,6 +195,23 @@ TEST_F(FocusRing, TheMonsterListBringsItsRowsInAsTheFocusGoesDown) {
   Press(NavKey::Enter);
   scene->Run(0.6);
   EXPECT_EQ(scene->menuController.CurrentMenu(), "fight");
+}
+
+TEST(FocusKeys, APurchaseByKeysIsOneCommitAsATapIs) {
+  TestScene scene(/*memoryStore=*/false);
+  scene->statsController.AcceptTOS(true);
+  scene->Load();
+  scene->Run(1.5);
+  scene->menuController.GoToMenu("shop");
+  scene->Run(0.6);
+  scene->focus.Press(NavKey::Enter);  // the first offer: its dialog
+  ASSERT_TRUE(scene->menuController.GetPopups().DialogPopup->ActiveSelf());
+  const int64_t gold = scene->statsController.GetGold();
+  const uint64_t commits = scene->store->GetCounters().commits;
+  scene->focus.Press(NavKey::Enter);  // Buy
+  EXPECT_EQ(scene->store->GetCounters().commits, commits + 1);
+  EXPECT_LT(scene->statsController.GetGold(), gold);
+  EXPECT_EQ(scene->items.GetInventory().size(), 1u);
 }
 
 }  // namespace
