@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Vornak needs, and only those missing.
-# Usage: scripts/install-deps.sh
+# Usage: scripts/install-deps.sh [--with-gallery]
 # Runs apt-get (with sudo when not root) only when something is missing; quiet otherwise.
+#   --with-gallery  also ImageMagick, which tools/gallery.sh joins the screenshots with
 set -euo pipefail
 
 # The headless game, its tests and its benchmarks.
@@ -16,8 +17,9 @@ PACKAGES=(
 for arg in "$@"; do
   case "$arg" in
     --with-window) ;; # still accepted; the window is always included
+    --with-gallery) PACKAGES+=(imagemagick) ;;
     -h | --help)
-      sed -n '2,4s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
+      sed -n '2,5s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
       exit 0
       ;;
     *)

@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "engine/DataError.h"
 #include "engine/JsonFile.h"
 #include "engine/MemoryPreferenceStore.h"
+#include "engine/RichText.h"
 #include "engine/SqlitePreferenceStore.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/ScrollArea.h"
@@ -13,6 +15,14 @@
 namespace vornak {
 
 namespace {
+
+// The auto-fight embers rise behind the banner's text and button, not over them.
+engine::ParticleEmitter& AddEmbersBehind(engine::Element& banner) {
+  auto& embers = banner.Add<engine::ParticleEmitter>("Embers");
+  embers.SetSiblingIndex(0);
+  embers.sizeDelta = banner.sizeDelta;  // rising across the whole banner
+  return embers;
+}
 
 std::unique_ptr<engine::LocalClock> MakeClock(const MainSceneOptions& options) {
   if (options.virtualClockStart) return std::make_unique<engine::VirtualClock>(*options.virtualClockStart);
@@ -177,7 +187,7 @@ MainScene::MainScene(const MainSceneOptions& options)
                        *layout.pages.at("shaman").element,
                        root.Get<engine::Label>("Pages/ShamanGUI/Content/Shaman/GoldButton/Text"),
                        root.Get<engine::Label>("Pages/ShamanGUI/Content/Shaman/EnergyButton/Text")),
-      embers(root.Find("Overlays/AutoGUI/Auto/Banner").Add<engine::ParticleEmitter>("Embers")),
+      embers(AddEmbersBehind(root.Find("Overlays/AutoGUI/Auto/Banner"))),
       autoFightController(
           scheduler, menuController, fightController, statsController, shamanController, monsters, analytics,
           localisation,
@@ -254,6 +264,10 @@ MainScene::MainScene(const MainSceneOptions& options)
       .stopAutoFight = [this] { autoFightController.StopFight(); },
       .refreshGameServicesButton = [this] { onlineServices.signIn.RefreshGameServicesButton(); },
       .openUrl = options.openUrl,
+      .linkNotOpened =
+          [this](const std::string& url) {
+            menuController.ShowInfoPopup(localisation.Format("LINK_NOT_OPENED", {url}));
+          },
       .closeServicePage = [this] { return onlineServices.pages.BackPressed(); },
   });
   focus.SetLayers([this] {
@@ -353,17 +367,29 @@ void MainScene::WireActions() {
       menuController.HideDialogPopup();
       menuController.ShowInfoPopup(localisation.Get("RESET_DONE"));
     });
-    menuController.ShowDialogPopup(localisation.Get("RESET_CONFIRM"), localisation.Get("YES"));
+    menuController.ShowDialogPopup(localisation.Get("RESET_CONFIRM"), localisation.Get("YES"),
+                                   {.danger = true, .picture = {}});
   });
 }
 
 // The log of a long battle is taller than its window: the scroll area's content grows with the text
-// (one line per strike, at the label's line height) and starts at the top.
+// (one line per strike, more where a long one wraps, at the label's line height) and starts at the
+// top, so the label never has to shrink its text to fit.
 void MainScene::FitBattleLog() {
   auto& area = root.Get<engine::ScrollArea>("Pages/FightGUI/Content/Fight/Log");
   engine::Label& logLabel = *battleLog_;
-  float lines = 1.0f;
-  for (char c : logLabel.Text()) lines += c == '\n' ? 1.0f : 0.0f;
+  // Wrapping is reckoned generously, at 0.62 of the size per character (wider than the font's average).
+  const float width = std::max(1.0f, area.sizeDelta.x + logLabel.sizeDelta.x);
+  const float perLine = std::max(1.0f, std::floor(width * 0.9f / (logLabel.fontSize * 0.62f)));
+  float lines = 0.0f;
+  std::string_view rest = logLabel.Text();
+  while (true) {
+    const size_t end = rest.find('\n');
+    const auto length = static_cast<float>(engine::VisibleLength(rest.substr(0, end)));
+    lines += std::max(1.0f, std::ceil(length / perLine));
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
   float height = lines * logLabel.fontSize * 1.3f + 60.0f;
   area.content->sizeDelta.y = std::max(height, area.sizeDelta.y);
   area.content->anchoredPosition.y = 0.0f;

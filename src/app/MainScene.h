@@ -11,11 +11,11 @@
 #include <string>
 
 #include "activities/InfoController.h"
+#include "activities/RuinsController.h"
+#include "activities/ShamanController.h"
+#include "activities/TaskController.h"
 #include "app/ItemPages.h"
 #include "app/OnlineServices.h"
-#include "activities/RuinsController.h"
-#include "activities/TaskController.h"
-#include "activities/ShamanController.h"
 #include "combat/AutoFightController.h"
 #include "combat/FightController.h"
 #include "combat/Monsters.h"
@@ -74,8 +74,9 @@ struct MainSceneOptions {
   // The window's own pieces; without them music is silent and screenshots are not available.
   engine::MusicPlayer* musicPlayer = nullptr;
   engine::FrameRenderer* frameRenderer = nullptr;
-  // Opens an outside link with the desktop's opener; without it links are only logged.
-  std::function<void(const std::string& url)> openUrl;
+  // Opens an outside link with the desktop's opener (false: it could not); without it, or when it
+  // fails, a popup names the link's address.
+  std::function<bool(const std::string& url)> openUrl;
   // Unit tests leave the outside services' dependency check out: its answer comes from a worker
   // thread at a moment of its own.
   bool checkServiceDependencies = true;

@@ -1,4 +1,5 @@
-// One row of the monster list: a button with the monster's name, level, health, attack and defence.
+// One row of the monster list: a button with the monster's emblem, name, level, health, attack and
+// defence.
 #pragma once
 
 #include <cstdint>
@@ -9,14 +10,16 @@ namespace vornak {
 namespace engine {
 class Button;
 class Element;
+class Image;
 class Label;
 }  // namespace engine
 
 class MonsterButtonController {
  public:
-  // Finds the row's labels by name: Name, Level, Hp, Attack, Defence.
+  // Finds the row's parts by name: Emblem, Name, Level, Hp, Attack, Defence.
   explicit MonsterButtonController(engine::Element& row);
 
+  void SetEmblem(const std::string& sprite);
   void SetName(const std::string& name);
   void SetLevel(int32_t level);
   void SetHP(int64_t hp);
@@ -27,6 +30,7 @@ class MonsterButtonController {
 
  private:
   engine::Button& button_;
+  engine::Image& monsterEmblem;
   engine::Label& monsterName;
   engine::Label& monsterLevel;
   engine::Label& monsterHp;

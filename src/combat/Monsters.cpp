@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <unordered_set>
 
+#include "combat/MonsterEmblem.h"
 #include "engine/DataError.h"
 #include "engine/JsonFile.h"
 #include "engine/Random.h"
@@ -58,7 +59,8 @@ Monsters::MonstersList Monsters::LoadCatalogue(const std::filesystem::path& file
     throw engine::DataError(fileName + ": expected an object with a \"monsters\" list");
   }
 
-  static const std::unordered_set<std::string> kFields = {"name", "level", "hp", "attack", "deff", "exp", "gold"};
+  static const std::unordered_set<std::string> kFields = {"name", "level", "hp",   "attack",
+                                                          "deff", "exp",   "gold", "emblem"};
   MonstersList list;
   const nlohmann::json& entries = json["monsters"];
   list.reserve(entries.size());
@@ -82,6 +84,13 @@ Monsters::MonstersList Monsters::LoadCatalogue(const std::filesystem::path& file
     monster.deff = ReadInteger<int32_t>(entry, "deff", where);
     monster.exp = ReadInteger<int32_t>(entry, "exp", where);
     monster.gold = ReadInteger<int32_t>(entry, "gold", where);
+    if (auto emblem = entry.find("emblem"); emblem != entry.end()) {
+      if (!emblem->is_string() || !MonsterEmblem::Known(emblem->get<std::string>())) {
+        throw engine::DataError(where + ": field 'emblem' must name a monster family with a picture in " +
+                                MonsterEmblem::kFolder);
+      }
+      monster.emblem = emblem->get<std::string>();
+    }
     list.push_back(std::move(monster));
   }
   Validate(list, fileName);

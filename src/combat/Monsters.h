@@ -24,6 +24,8 @@ class Monsters {
     int32_t deff = 0;
     int32_t exp = 0;
     int32_t gold = 0;
+    // The family whose emblem the row shows ("bat"); empty: found from the name.
+    std::string emblem;
   };
   using MonstersList = std::vector<Monster>;
 

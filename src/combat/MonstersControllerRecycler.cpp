@@ -1,6 +1,7 @@
 #include "combat/MonstersControllerRecycler.h"
 
 #include "combat/FightController.h"
+#include "combat/MonsterEmblem.h"
 #include "engine/widgets/LayoutLoader.h"
 
 namespace vornak {
@@ -32,6 +33,7 @@ engine::Element& MonstersControllerRecycler::OnCreateViewHolder(engine::Element&
 void MonstersControllerRecycler::OnBindViewHolder(Holder& holder, int index) {
   const Monsters::Monster& monster = monsterList.at(static_cast<size_t>(index));
   MonsterButtonController& row = *holder.controller;
+  row.SetEmblem(MonsterEmblem::PathFor(monster.emblem, monster.name));
   row.SetName(monster.name);
   row.SetLevel(monster.level);
   row.SetHP(monster.hp);

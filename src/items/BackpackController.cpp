@@ -76,7 +76,7 @@ void BackpackController::ItemTap(int32_t index, const std::shared_ptr<Items::Ite
     case CurrentMenu::SHOP: {
       const int64_t sale = Items::SalePrice(*item);
       ItemDialog::Offer(
-          services_.menuController,
+          services_.menuController, *item,
           text.Format("ITEM_SELL", {GameManager::ChangeNumber(sale), item->name, int64_t{item->level},
                                     GameManager::ChangeNumber(item->attack), GameManager::ChangeNumber(item->deff),
                                     int64_t{item->min_lvl}, GameManager::ChangeNumber(sale)}),
@@ -85,7 +85,7 @@ void BackpackController::ItemTap(int32_t index, const std::shared_ptr<Items::Ite
     }
     case CurrentMenu::BP:
       ItemDialog::Offer(
-          services_.menuController,
+          services_.menuController, *item,
           text.Format("ITEM_INFO", {item->name, int64_t{item->level}, GameManager::ChangeNumber(item->attack),
                                     GameManager::ChangeNumber(item->deff), int64_t{item->min_lvl}}),
           text.Get("EQUIP"), [this, index, item] { Equip(index, item); });

@@ -49,7 +49,7 @@ void BlacksmithController::UpgradeItemPopup(Place place, int32_t tempIndex,
   const Items::Item& item = *inventoryItem;
   Offer offer{inventoryItem, tempIndex, *next};
   ItemDialog::Offer(
-      menu,
+      menu, item,
       text.Format("ITEM_UPGRADE",
                   {item.name, int64_t{item.level}, int64_t{next->level}, GameManager::ChangeNumber(item.attack),
                    GameManager::ChangeNumber(next->attack), GameManager::ChangeNumber(item.deff),

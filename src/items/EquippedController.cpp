@@ -67,7 +67,7 @@ void EquippedController::SlotTap(int32_t k, const std::shared_ptr<Items::Item>& 
     case CurrentMenu::BP: {
       const Localisation& text = services_.localisation;
       ItemDialog::Offer(
-          services_.menuController,
+          services_.menuController, *item,
           text.Format("ITEM_INFO_UNEQUIP", {item->name, int64_t{item->level}, GameManager::ChangeNumber(item->attack),
                                             GameManager::ChangeNumber(item->deff), int64_t{item->min_lvl}}),
           text.Get("UNEQUIP"), [this, k, item] { Unequip(k, item); });

@@ -3,17 +3,19 @@
 #include <stdexcept>
 
 #include "engine/widgets/Button.h"
+#include "items/ItemCatalogue.h"
 #include "ui/MenuController.h"
 
 namespace vornak {
 
-void ItemDialog::Offer(MenuController& menuController, const std::string& text, const std::string& buttonText,
-                       std::function<void()> confirm) {
+void ItemDialog::Offer(MenuController& menuController, const Items::Item& item, const std::string& text,
+                       const std::string& buttonText, std::function<void()> confirm) {
   engine::Button* button = menuController.GetPopups().DialogPopupBtn;
   if (!button) throw std::logic_error("the dialog popup has no button");
   button->RemoveAllListeners();
   button->AddListener(std::move(confirm));
-  menuController.ShowDialogPopup(text, buttonText);
+  menuController.ShowDialogPopup(text, buttonText,
+                                 {.danger = false, .picture = ItemCatalogue::SpritePath(item.sprite)});
 }
 
 bool ItemDialog::StillAt(const Items::InventoryList& list, int32_t index, const std::shared_ptr<Items::Item>& item) {

@@ -15,9 +15,9 @@ class MenuController;
 
 class ItemDialog {
  public:
-  // Clears the dialog button's actions, binds `confirm` and shows the dialog.
-  static void Offer(MenuController& menuController, const std::string& text, const std::string& buttonText,
-                    std::function<void()> confirm);
+  // Clears the dialog button's actions, binds `confirm` and shows the dialog with the item's picture.
+  static void Offer(MenuController& menuController, const Items::Item& item, const std::string& text,
+                    const std::string& buttonText, std::function<void()> confirm);
   // Whether `item` is still the one at `index`. A tile or an offer remembers both from the last
   // refresh; if the list changed since (a restore from the cloud, say), acting on the index would
   // touch another item.

@@ -58,7 +58,8 @@ void ShopController::OfferTap(const std::shared_ptr<const Items::Item>& item) {
       OfferText,
       {item->name, int64_t{item->level}, GameManager::ChangeNumber(item->attack), GameManager::ChangeNumber(item->deff),
        int64_t{item->min_lvl}, GameManager::ChangeNumber(item->price)});
-  ItemDialog::Offer(services_.menuController, text, services_.localisation.Get("BUY"), [this, item] { Buy(item); });
+  ItemDialog::Offer(services_.menuController, *item, text, services_.localisation.Get("BUY"),
+                    [this, item] { Buy(item); });
 }
 
 void ShopController::Buy(const std::shared_ptr<const Items::Item>& item) {

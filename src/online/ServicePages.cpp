@@ -116,6 +116,11 @@ void ServicePages::FillProfiles() {
     height = PlaceRow(row, index++, row.sizeDelta.y);
   }
   rows.sizeDelta.y = std::max(height, signIn_.Find("Profiles").sizeDelta.y);
+  // An empty list says how to make the first profile.
+  engine::Element& empty = signIn_.Find("Empty");
+  empty.SetActive(index == 0);
+  SetLabel(signIn_, "Empty",
+           index == 0 ? localisation_.Format("SIGN_IN_EMPTY", {localisation_.Get("SIGN_IN_CREATE")}) : "");
 }
 
 void ServicePages::CreateProfile() {

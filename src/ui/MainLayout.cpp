@@ -1,15 +1,21 @@
 #include "ui/MainLayout.h"
 
 #include "engine/DataError.h"
+#include "engine/widgets/Image.h"
 
 namespace vornak {
 
 const MainLayout::PageInfo MainLayout::kPages[10] = {
-    {"start", "Pages/StartMenuGUI", "start"},      {"monsters", "Pages/MonstersGUI", "start"},
-    {"fight", "Pages/FightGUI", "monsters"},       {"quests", "Pages/QuestsGUI", "start"},
-    {"eq", "Pages/EQGUI", "start"},                {"shop", "Pages/ShopGUI", "start"},
-    {"blacksmith", "Pages/BlacksmithGUI", "start"}, {"settings", "Pages/SettingsGUI", "start"},
-    {"shaman", "Pages/ShamanGUI", "back"},         {"info", "Pages/InfoGUI", "start"},
+    {"start", "Pages/StartMenuGUI", "start"},
+    {"monsters", "Pages/MonstersGUI", "start"},
+    {"fight", "Pages/FightGUI", "monsters"},
+    {"quests", "Pages/QuestsGUI", "start"},
+    {"eq", "Pages/EQGUI", "start"},
+    {"shop", "Pages/ShopGUI", "start"},
+    {"blacksmith", "Pages/BlacksmithGUI", "start"},
+    {"settings", "Pages/SettingsGUI", "start"},
+    {"shaman", "Pages/ShamanGUI", "back"},
+    {"info", "Pages/InfoGUI", "start"},
 };
 
 namespace {
@@ -19,8 +25,8 @@ T* Need(engine::Element& root, const std::string& path) {
   engine::Element* element = root.TryFind(path);
   auto* typed = dynamic_cast<T*>(element);
   if (!typed) {
-    throw engine::DataError("scenes/MainScene.json: the game needs " + std::string(element ? "a different kind at '" : "an element '") +
-                            path + "'");
+    throw engine::DataError("scenes/MainScene.json: the game needs " +
+                            std::string(element ? "a different kind at '" : "an element '") + path + "'");
   }
   return typed;
 }
@@ -67,6 +73,8 @@ MainLayout MainLayout::Find(engine::Element& root) {
   layout.popups.DialogPopupText = Need<engine::Label>(root, "Popups/DialogPopup/Panel/Text");
   layout.popups.DialogPopupBtn = Need<engine::Button>(root, "Popups/DialogPopup/Panel/Button");
   layout.popups.DialogPopupBtnText = Need<engine::Label>(root, "Popups/DialogPopup/Panel/Button/Text");
+  layout.popups.DialogPopupPicture = Need<engine::Element>(root, "Popups/DialogPopup/Panel/Picture");
+  layout.popups.DialogPopupPictureImage = Need<engine::Image>(root, "Popups/DialogPopup/Panel/Picture/Item");
   layout.popups.blacksmithStatus = Need<engine::Element>(root, "Popups/BlacksmithStatus");
   layout.popups.blacksmithStatusText = Need<engine::Label>(root, "Popups/BlacksmithStatus/Text");
   layout.popups.TOSPopup = Need<engine::Element>(root, "Popups/TOSPopup");

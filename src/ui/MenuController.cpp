@@ -5,6 +5,7 @@
 #include "engine/Input.h"
 #include "engine/Tweener.h"
 #include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Typewriter.h"
 #include "online/GPGSIds.h"
@@ -148,7 +149,8 @@ void MenuController::OpenLink(const char* target) {
   analytics_.LogEvent("open_url", {{"target", std::string(target)}});
   auto link = links_.find(target);
   if (link == links_.end()) return;
-  if (hooks_.openUrl) hooks_.openUrl(link->second);
+  const bool opened = hooks_.openUrl && hooks_.openUrl(link->second);
+  if (!opened && hooks_.linkNotOpened) hooks_.linkNotOpened(link->second);
 }
 
 void MenuController::OpenAppInPlayStore() { OpenLink("game_playstore"); }
@@ -176,6 +178,25 @@ void MenuController::ShowInfoPopup(const std::string& text) {
 void MenuController::HideInfoPopup() { popups_.InfoPopup->SetActive(false); }
 
 void MenuController::ShowDialogPopup(const std::string& text, const std::string& btnText) {
+  ShowDialogPopup(text, btnText, DialogLook{});
+}
+
+void MenuController::ShowDialogPopup(const std::string& text, const std::string& btnText, const DialogLook& look) {
+  engine::Label& label = *popups_.DialogPopupText;
+  if (!dialogDefaults_.kept) {
+    dialogDefaults_ = {true, label.anchoredPosition, label.sizeDelta,
+                       popups_.DialogPopupBtn ? popups_.DialogPopupBtn->background : std::nullopt};
+  }
+  // The palette's deep blood, the colour of the game's other destructive buttons.
+  static constexpr engine::Color kDanger{0x5A, 0x1E, 0x22, 0xFF};
+  if (popups_.DialogPopupBtn) popups_.DialogPopupBtn->background = look.danger ? kDanger : dialogDefaults_.button;
+  // With a picture the text moves over to its right, keeping the gap the panel has at its edge.
+  const bool picture = !look.picture.empty() && popups_.DialogPopupPicture && popups_.DialogPopupPictureImage;
+  const float shift = picture ? popups_.DialogPopupPicture->sizeDelta.x + 40.0f : 0.0f;
+  label.sizeDelta = {dialogDefaults_.textSize.x - shift, dialogDefaults_.textSize.y};
+  label.anchoredPosition = {dialogDefaults_.textPos.x + shift / 2.0f, dialogDefaults_.textPos.y};
+  if (popups_.DialogPopupPicture) popups_.DialogPopupPicture->SetActive(picture);
+  if (picture) popups_.DialogPopupPictureImage->SetSprite(look.picture);
   popups_.DialogPopupText->SetText(text);
   popups_.DialogPopupBtnText->SetText(btnText);
   popups_.DialogPopup->SetActive(true);

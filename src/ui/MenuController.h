@@ -6,15 +6,18 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/widgets/Geometry.h"
 
 namespace vornak {
 
 namespace engine {
 class Button;
 class Element;
+class Image;
 class Input;
 class Label;
 class Tweener;
@@ -33,6 +36,9 @@ class MenuController : public engine::Component {
     engine::Label* DialogPopupText = nullptr;
     engine::Button* DialogPopupBtn = nullptr;
     engine::Label* DialogPopupBtnText = nullptr;
+    // The item's picture beside the dialog's text (its frame, and the image in it).
+    engine::Element* DialogPopupPicture = nullptr;
+    engine::Image* DialogPopupPictureImage = nullptr;
     engine::Element* blacksmithStatus = nullptr;
     engine::Label* blacksmithStatusText = nullptr;
     engine::Element* TOSPopup = nullptr;
@@ -50,7 +56,10 @@ class MenuController : public engine::Component {
   struct Hooks {
     std::function<void()> stopAutoFight;
     std::function<void()> refreshGameServicesButton;
-    std::function<void(const std::string& url)> openUrl;
+    // Opens an outside link; false when it could not be opened (no opener, a refused link).
+    std::function<bool(const std::string& url)> openUrl;
+    // Tells the player a link did not open, naming its address.
+    std::function<void(const std::string& url)> linkNotOpened;
     // Closes the game services' page over the game, when one is open (true: it was).
     std::function<bool()> closeServicePage;
   };
@@ -91,7 +100,13 @@ class MenuController : public engine::Component {
 
   void ShowInfoPopup(const std::string& text);
   void HideInfoPopup();
+  // How the dialog looks for one question.
+  struct DialogLook {
+    bool danger = false;  // a destructive confirmation: its button in deep blood, not gold
+    std::string picture;  // an item's picture (path in the data folder) beside the text; empty: none
+  };
   void ShowDialogPopup(const std::string& text, const std::string& btnText);
+  void ShowDialogPopup(const std::string& text, const std::string& btnText, const DialogLook& look);
   void HideDialogPopup();
   void ShowBlacksmithStatus(const std::string& text);
   void ShowTOSPopup();
@@ -113,6 +128,14 @@ class MenuController : public engine::Component {
   };
   void OpenLink(const char* target);
 
+  // The dialog's own placement and button colour, kept from the layout for the plain look.
+  struct DialogDefaults {
+    bool kept = false;
+    engine::Vec2 textPos;
+    engine::Vec2 textSize;
+    std::optional<engine::Color> button;
+  };
+  DialogDefaults dialogDefaults_;
   Popups popups_;
   Overlays overlays_;
   engine::Tweener& tweener_;

@@ -56,7 +56,10 @@ TEST_F(DataDirTest, LinksAreWebPagesOrDocumentsOfTheDataFolder) {
   auto scene = Open();
   std::vector<std::string> opened;
   MenuController::Hooks hooks;
-  hooks.openUrl = [&](const std::string& url) { opened.push_back(url); };
+  hooks.openUrl = [&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  };
   scene->menuController.SetHooks(hooks);
   scene->menuController.OpenTOS();
   scene->menuController.OpenPP();

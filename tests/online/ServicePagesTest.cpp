@@ -31,6 +31,19 @@ TEST_F(PagesFixture, TheSignInPageRefusesUnsafeNamesAndCancels) {
   EXPECT_FALSE(game.online->client.IsAuthenticated());
 }
 
+TEST_F(PagesFixture, AnEmptyProfileListSaysHowToMakeOne) {
+  game.Start();
+  game.online->signIn.SignInGameServices(false);
+  engine::Element& page = Overlay().Find("SignIn");
+  EXPECT_TRUE(page.Find("Empty").ActiveSelf());
+  EXPECT_NE(Text(page, "Empty").find(game->localisation.Get("SIGN_IN_CREATE")), std::string::npos);
+  page.Get<engine::InputField>("NewName").SetText("Ann");
+  page.Get<engine::Button>("Create").Click();
+  game.Frames(3);
+  game.online->pages.ShowSignIn([](auto&&) {});
+  EXPECT_FALSE(Overlay().Find("SignIn/Empty").ActiveSelf());
+}
+
 TEST_F(PagesFixture, TheOverlayDrawsUnderTheMessagesAndTheBackKeyClosesIt) {
   game.Start();
   EXPECT_EQ(Overlay().SiblingIndex(), 0u);

@@ -1,8 +1,12 @@
-#include "ui/MenuController.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/widgets/Button.h"
+#include "engine/widgets/Image.h"
+#include "engine/widgets/Label.h"
+#include "items/ItemCatalogue.h"
+#include "items/ItemDialog.h"
 #include "support/TestScene.h"
+#include "ui/MenuController.h"
 
 namespace vornak {
 namespace {
@@ -129,6 +133,7 @@ TEST_F(MenuControllerTest, ExitByNameAndLinksLogFirst) {
     // The event is already logged when the link opens.
     EXPECT_FALSE(scene->recordedEvents.Events().empty());
     opened.push_back(url);
+    return true;
   };
   menu().SetHooks(hooks);
   scene->recordedEvents.TakeEvents();
@@ -141,6 +146,58 @@ TEST_F(MenuControllerTest, ExitByNameAndLinksLogFirst) {
   EXPECT_EQ(events[1].params, (AnalyticsParams{{"target", std::string("terms_of_service")}}));
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
+}
+
+TEST(MenuControllerLinks, ALinkThatDidNotOpenNamesItsAddress) {
+  const struct {
+    const char* name;
+    std::function<bool(const std::string&)> opener;
+    bool popup;
+  } cases[] = {
+      {"no opener", nullptr, true},
+      {"the opener failed", [](const std::string&) { return false; }, true},
+      {"the link opened", [](const std::string&) { return true; }, false},
+  };
+  for (const auto& c : cases) {
+    test::TempDir dir;
+    MainSceneOptions options = test::TestOptions(dir.path());
+    options.openUrl = c.opener;
+    MainScene scene(options);
+    scene.statsController.AcceptTOS(true);
+    scene.Load();
+    scene.Run(1.0);
+    scene.menuController.OpenDiscord();
+    const auto& popups = scene.menuController.GetPopups();
+    EXPECT_EQ(popups.InfoPopup->ActiveSelf(), c.popup) << c.name;
+    if (c.popup) {
+      const std::string& text = popups.InfoPopupText->Text();
+      EXPECT_NE(text.find("could not be opened"), std::string::npos) << text;
+      EXPECT_NE(text.find("https://"), std::string::npos) << text;
+    }
+  }
+}
+
+TEST_F(MenuControllerTest, ItemDialogsShowThePictureAndDestructiveOnesTheDangerColour) {
+  const auto& popups = menu().GetPopups();
+  engine::Label& text = *popups.DialogPopupText;
+  const engine::Vec2 plainSize = text.sizeDelta;
+  const auto gold = popups.DialogPopupBtn->background;
+  Items::Item item;
+  item.sprite = "short_sword";
+  ItemDialog::Offer(menu(), item, "Short sword", "Buy", [] {});
+  EXPECT_TRUE(popups.DialogPopupPicture->ActiveSelf());
+  EXPECT_EQ(popups.DialogPopupPictureImage->Sprite(), ItemCatalogue::SpritePath("short_sword"));
+  // The text makes room for the picture beside it, within the same panel.
+  EXPECT_LT(text.sizeDelta.x, plainSize.x);
+  EXPECT_GT(text.anchoredPosition.x, 0.0f);
+
+  menu().ShowDialogPopup("Erase everything?", "Yes", {.danger = true, .picture = {}});
+  EXPECT_FALSE(popups.DialogPopupPicture->ActiveSelf());
+  EXPECT_EQ(text.sizeDelta, plainSize);
+  ASSERT_TRUE(popups.DialogPopupBtn->background.has_value());
+  EXPECT_NE(popups.DialogPopupBtn->background, gold);
+  menu().ShowDialogPopup("Buy it?", "Buy");
+  EXPECT_EQ(popups.DialogPopupBtn->background, gold);
 }
 
 TEST_F(MenuControllerTest, DialogButtonCarriesOnlyTheLatestAction) {

@@ -232,6 +232,16 @@ BOSSES = [
     "The Crown of Teeth", "Saltmother", "The Unmade King", "Hesk the Hollow Star", "The End of Names",
 ]
 
+# The family emblem of each boss, whose name says nothing of it (rows find the others' by name).
+BOSS_EMBLEMS = [
+    "bandit", "undead", "ghost", "giant", "toad", "rat", "beast", "bird", "sorcerer", "ghost",
+    "ghost", "giant", "giant", "dragon", "sorcerer", "undead", "sorcerer", "undead", "sorcerer", "undead",
+    "demon", "demon", "demon", "demon", "giant", "eldritch", "ghost", "eldritch", "eldritch", "ghost",
+    "eldritch", "dragon", "serpent", "eldritch", "eldritch", "eldritch", "eldritch", "eldritch", "eldritch",
+    "eldritch",
+]
+assert len(BOSS_EMBLEMS) == len(BOSSES)
+
 
 def band_for(level):
     chosen = BANDS[0]
@@ -299,6 +309,7 @@ def main():
             # A boss every hundred levels: harder, and paid for it.
             boss = {"name": BOSSES[boss_index]}
             boss.update(build(level, BOSS, reward_bonus=1.3))
+            boss["emblem"] = BOSS_EMBLEMS[boss_index]
             monsters.append(boss)
             boss_index += 1
 
@@ -308,7 +319,7 @@ def main():
         lines = []
         for m in monsters:
             lines.append("    " + json.dumps(
-                {k: m[k] for k in ("name", "level", "hp", "attack", "deff", "exp", "gold")},
+                {k: m[k] for k in ("name", "level", "hp", "attack", "deff", "exp", "gold", "emblem") if k in m},
                 ensure_ascii=False))
         f.write(",\n".join(lines))
         f.write("\n  ]\n}\n")

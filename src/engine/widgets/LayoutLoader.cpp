@@ -16,6 +16,7 @@
 #include "engine/widgets/ScrollArea.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
+#include "engine/widgets/TypeScale.h"
 
 namespace vornak::engine {
 
@@ -23,9 +24,8 @@ namespace {
 
 using nlohmann::json;
 
-const std::set<std::string_view> kCommonKeys = {"name",       "kind",   "anchorMin", "anchorMax", "anchors",
-                                                "pivot",      "pos",    "size",      "scale",     "active",
-                                                "background", "radius", "children", "focusOrder"};
+const std::set<std::string_view> kCommonKeys = {"name", "kind",  "anchorMin", "anchorMax",  "anchors", "pivot",   "pos",
+                                                "size", "scale", "active",    "background", "radius",  "children", "focusOrder"};
 
 struct KindInfo {
   std::set<std::string_view> keys;
@@ -40,18 +40,15 @@ std::unique_ptr<Element> Make(std::string name) {
 const std::map<std::string, KindInfo, std::less<>>& Kinds() {
   static const std::map<std::string, KindInfo, std::less<>> kinds = {
       {"Element", {{}, Make<Element>}},
-      {"Label",
-       {{"text", "phrase", "fontSize", "color", "bold", "align", "valign", "wrap", "autoSize"}, Make<Label>}},
+      {"Label", {{"text", "phrase", "fontSize", "color", "bold", "align", "valign", "wrap", "autoSize"}, Make<Label>}},
       {"Image", {{"sprite", "tint", "preserveAspect"}, Make<Image>}},
       {"Slider", {{"value", "fill", "track", "adjustable", "step"}, Make<Slider>}},
       {"Button", {{"interactable", "pressedBackground"}, Make<Button>}},
       {"Toggle", {{"isOn", "onColor", "offColor"}, Make<Toggle>}},
       {"Dropdown", {{"options", "value", "optionHeight"}, Make<Dropdown>}},
-      {"InputField",
-       {{"text", "placeholder", "contentType", "characterLimit", "fontSize"}, Make<InputField>}},
+      {"InputField", {{"text", "placeholder", "contentType", "characterLimit", "fontSize"}, Make<InputField>}},
       {"ScrollArea",
-       {{"content", "horizontal", "vertical", "inertia", "unrestricted", "decelerationRate",
-         "scrollSensitivity"},
+       {{"content", "horizontal", "vertical", "inertia", "unrestricted", "decelerationRate", "scrollSensitivity"},
         Make<ScrollArea>}},
   };
   return kinds;
@@ -84,9 +81,7 @@ class NodeReader {
   NodeReader(const json& node, const std::string& source, std::string path)
       : node_(node), source_(source), path_(std::move(path)) {}
 
-  [[noreturn]] void Fail(const std::string& problem) const {
-    throw DataError(source_ + ": " + path_ + ": " + problem);
-  }
+  [[noreturn]] void Fail(const std::string& problem) const { throw DataError(source_ + ": " + path_ + ": " + problem); }
   [[noreturn]] void Fail(std::string_view key, const std::string& problem) const {
     Fail("\"" + std::string(key) + "\" " + problem);
   }
@@ -116,6 +111,16 @@ class NodeReader {
     }
   }
   // A number that must stay at or above `least` (strictly above when `strict`).
+  // A size of the type scale by its name ("body"), or a number of layout units above 0.
+  void ReadFontSize(std::string_view key, float& out) const {
+    if (const json* v = Find(key); v && v->is_string()) {
+      const auto named = typescale::Named(v->get<std::string>());
+      if (!named) Fail(key, "must be a number or one of title, heading, body, small");
+      out = *named;
+      return;
+    }
+    ReadAtLeast(key, out, 0.0f, true);
+  }
   void ReadAtLeast(std::string_view key, float& out, float least, bool strict) const {
     Read(key, out);
     if (Has(key) && (strict ? !(out > least) : !(out >= least))) {
@@ -189,14 +194,13 @@ void ReadKindFields(Element& element, const NodeReader& in) {
       label->SetText(std::move(text));
     }
     in.Read("phrase", label->phrase);
-    in.ReadAtLeast("fontSize", label->fontSize, 0.0f, true);
+    in.ReadFontSize("fontSize", label->fontSize);
     in.Read("color", label->color);
     in.Read("bold", label->bold);
     in.Read("align", label->align,
             {{"left", TextAlign::Left}, {"center", TextAlign::Center}, {"right", TextAlign::Right}});
-    in.Read(
-        "valign", label->verticalAlign,
-        {{"top", VerticalAlign::Top}, {"middle", VerticalAlign::Middle}, {"bottom", VerticalAlign::Bottom}});
+    in.Read("valign", label->verticalAlign,
+            {{"top", VerticalAlign::Top}, {"middle", VerticalAlign::Middle}, {"bottom", VerticalAlign::Bottom}});
     in.Read("wrap", label->wrap);
     in.Read("autoSize", label->autoSize);
   } else if (auto* image = dynamic_cast<Image*>(&element)) {
@@ -245,7 +249,7 @@ void ReadKindFields(Element& element, const NodeReader& in) {
     in.Read("characterLimit", limit);
     if (limit < 0) in.Fail("characterLimit", "must be 0 (no limit) or more");
     field->characterLimit = static_cast<size_t>(limit);
-    in.ReadAtLeast("fontSize", field->fontSize, 0.0f, true);
+    in.ReadFontSize("fontSize", field->fontSize);
   } else if (auto* area = dynamic_cast<ScrollArea*>(&element)) {
     in.Read("horizontal", area->horizontal);
     in.Read("vertical", area->vertical);
@@ -313,8 +317,7 @@ std::unique_ptr<Element> Build(const json& node, const std::string& source, cons
     if (!children->is_array()) in.Fail("children", "must be a list of elements");
     std::set<std::string> names;
     for (size_t i = 0; i < children->size(); ++i) {
-      std::unique_ptr<Element> child =
-          Build((*children)[i], source, path, "children[" + std::to_string(i) + "]");
+      std::unique_ptr<Element> child = Build((*children)[i], source, path, "children[" + std::to_string(i) + "]");
       // Code finds elements by path, so a second child of the same name could never be reached.
       if (!names.insert(child->Name()).second) {
         throw DataError(source + ": " + path + "/" + child->Name() + ": a sibling already has this name");
@@ -372,8 +375,7 @@ LayoutLoader LayoutLoader::FromJson(const json& layout, const std::string& sourc
 
 std::unique_ptr<Element> LayoutLoader::BuildRoot() const { return Build(root_, source_, "", "root"); }
 
-Element& LayoutLoader::Instantiate(const std::string& templateName, Element& parent,
-                                   const std::string& name) const {
+Element& LayoutLoader::Instantiate(const std::string& templateName, Element& parent, const std::string& name) const {
   auto it = templates_.find(templateName);
   if (it == templates_.end()) throw DataError(source_ + ": no template \"" + templateName + "\"");
   std::unique_ptr<Element> copy = Build(it->second, source_, "templates/" + templateName, "(unnamed)");

@@ -62,8 +62,9 @@ TTF_Font* FontCache::Get(const TextStyle& style) {
   SDL_RWops* bytes = SDL_RWFromConstMem(face->data(), static_cast<int>(face->size()));
   TTF_Font* font = bytes ? TTF_OpenFontRW(bytes, 1, size) : nullptr;
   if (!font) throw SdlError(std::string("cannot open the font: ") + TTF_GetError());
-  // Full hinting snaps stems to the pixel grid: the sharpest text at phone sizes.
-  TTF_SetFontHinting(font, TTF_HINTING_NORMAL);
+  // Light hinting with subpixel positions: text keeps the width it has in layout units at every
+  // pixel size, so a line laid out once fits its box in every window.
+  TTF_SetFontHinting(font, TTF_HINTING_LIGHT_SUBPIXEL);
   FontMetrics metrics{TTF_FontAscent(font), -TTF_FontDescent(font), TTF_FontLineSkip(font)};
 
   if (open_.size() >= kMaxOpenSizes) {

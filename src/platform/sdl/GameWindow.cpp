@@ -85,9 +85,10 @@ class GameWindow {
     options.frameRenderer = &screenshots_;
     // Called by the main scene on the main thread, when the window and its scene both exist.
     options.openUrl = [this, documents = options.dataDir](const std::string& url) {
-      if (UrlOpener::Open(url, documents)) return;
+      if (UrlOpener::Open(url, documents)) return true;
       const std::string line = "did not open the link '" + url + "'";
       scene_ ? scene_->log.Log(line) : StderrLog()(line);
+      return false;
     };
     options.virtualClockStart.reset();
     loading_ = std::make_unique<LoadingScene>(std::move(options));

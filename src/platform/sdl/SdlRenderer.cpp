@@ -27,18 +27,7 @@ constexpr float kControlPadding = 28.0f;  // layout units between a control's ed
 // Text in a scaled subtree (a popup growing in) grows with it.
 float ScaleFactor(const engine::Element& element) { return std::abs(element.CanvasScale().y); }
 
-TextPainter::Paragraph LabelText(const engine::Label& label) {
-  TextPainter::Paragraph paragraph;
-  paragraph.text = label.Text();
-  paragraph.fontSize = label.fontSize;
-  paragraph.color = label.color;
-  paragraph.bold = label.bold;
-  paragraph.align = label.align;
-  paragraph.verticalAlign = label.verticalAlign;
-  paragraph.wrap = label.wrap;
-  paragraph.autoSize = label.autoSize;
-  return paragraph;
-}
+engine::Vec2 UnitSize(const engine::Element& element) { return TextPainter::UnitSize(element); }
 
 // Text that a control draws itself: one line, as it is (no tags), shrunk when it is too long.
 TextPainter::Paragraph ControlText(std::string text, float size, engine::Color color) {
@@ -147,8 +136,9 @@ void SdlRenderer::DrawElement(const engine::Element& element) {
   bool clipped = false;
   if (const auto* label = dynamic_cast<const engine::Label*>(&element)) {
     if (!box.Empty()) {
-      const TextPainter::Paragraph paragraph = LabelText(*label);
-      text_.Draw(label, 0, paragraph, box, transform_->Scale() * ScaleFactor(*label), label->visibleCharacters);
+      const TextPainter::Paragraph paragraph = TextPainter::LabelParagraph(*label);
+      text_.Draw(label, 0, paragraph, box, UnitSize(*label), transform_->Scale() * ScaleFactor(*label),
+                 label->visibleCharacters);
     }
   } else if (const auto* image = dynamic_cast<const engine::Image*>(&element)) {
     DrawImage(*image, box);
@@ -240,12 +230,13 @@ void SdlRenderer::DrawToggle(const engine::Toggle& toggle, const SnappedRect& bo
 void SdlRenderer::DrawDropdown(const engine::Dropdown& dropdown, const SnappedRect& box) {
   if (box.Empty()) return;
   if (!dropdown.background) shapes_.FillRoundedRect(box, Pixels(dropdown.cornerRadius), palette::kControl);
-  const float height = dropdown.CanvasRect(transform_->Canvas()).height;
+  const engine::Vec2 units = UnitSize(dropdown);
   const int padding = Pixels(kControlPadding);
   const int arrowWidth = box.h * 6 / 10;
   const TextPainter::Paragraph paragraph =
-      ControlText(dropdown.CaptionText(), std::min(kControlMaxText, height * kControlTextShare), palette::kParchment);
-  text_.Draw(&dropdown, 0, paragraph, Inset(box, padding, 0, arrowWidth, 0), transform_->Scale());
+      ControlText(dropdown.CaptionText(), std::min(kControlMaxText, units.y * kControlTextShare), palette::kParchment);
+  text_.Draw(&dropdown, 0, paragraph, Inset(box, padding, 0, arrowWidth, 0),
+             {units.x - kControlPadding - units.y * 0.6f, units.y}, transform_->Scale());
 
   // The arrow: down while closed, up while the list is open.
   const float cx = static_cast<float>(box.x + box.w) - static_cast<float>(arrowWidth) / 2.0f;
@@ -276,7 +267,8 @@ void SdlRenderer::DrawOptionList(const engine::Dropdown& dropdown) {
     if (i > 0) shapes_.FillRect({row.x + padding, row.y, row.w - 2 * padding, 1}, palette::kControl);
     const TextPainter::Paragraph paragraph =
         ControlText(options[i], std::min(kControlMaxText, rowHeight * kControlTextShare), palette::kParchment);
-    text_.Draw(&dropdown, static_cast<int>(i) + 1, paragraph, Inset(row, padding, 0, padding, 0), transform_->Scale());
+    text_.Draw(&dropdown, static_cast<int>(i) + 1, paragraph, Inset(row, padding, 0, padding, 0),
+               {caption.width - 2.0f * kControlPadding, rowHeight}, transform_->Scale());
   }
 }
 
@@ -299,17 +291,20 @@ void SdlRenderer::DrawInputField(const engine::InputField& field, const SnappedR
   TextPainter::Paragraph paragraph = ControlText(empty ? field.placeholder : field.Text(), field.fontSize,
                                                  empty ? palette::kAsh : palette::kParchment);
   paragraph.autoSize = false;
-  const TextBlock& block = text_.Layout(&field, 0, paragraph, inner, pixelsPerUnit);
+  const engine::Vec2 size = UnitSize(field);
+  const engine::Vec2 units{size.x - 2.0f * kControlPadding, size.y};
+  const TextBlock& block = text_.Layout(&field, 0, paragraph, units);
+  const int textWidth = static_cast<int>(std::lround(static_cast<float>(block.width) * pixelsPerUnit));
   // Text longer than the box scrolls so that its end, where the caret is, stays in sight.
   const int caretWidth = std::max(2, Pixels(4.0f));
-  const int overflow = empty ? 0 : std::max(0, block.width + caretWidth - inner.w);
+  const int overflow = empty ? 0 : std::max(0, textWidth + caretWidth - inner.w);
   SnappedRect placed = inner;
   placed.x -= overflow;
   if (PushClip(Inset(box, caretWidth, 0, caretWidth, 0))) {
-    text_.Draw(&field, 0, paragraph, placed, pixelsPerUnit);
+    text_.Draw(&field, 0, paragraph, placed, units, pixelsPerUnit);
     if (field.focused) {
       const int height = std::max(2, static_cast<int>(std::lround(field.fontSize * pixelsPerUnit * 1.1f)));
-      const int x = placed.x + (empty ? 0 : block.width) + 1;
+      const int x = placed.x + (empty ? 0 : textWidth) + 1;
       shapes_.FillRect({x, box.y + (box.h - height) / 2, caretWidth, height}, palette::kGold);
     }
     PopClip();

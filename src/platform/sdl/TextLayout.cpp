@@ -17,7 +17,40 @@ struct Token {
   int firstChar = 0;
   int chars = 0;
   int width = 0;
+  bool breakAfter = false;  // the line may break right after this word although no space follows
 };
+
+// Where a word may break without a space: after a hyphen, a slash or a dash between two parts of
+// it ("Nord-Ost", "HP/MP"), and at a zero-width space. A leading minus ("-5") is no break point.
+size_t BreakPointLength(std::string_view word, size_t at) {
+  if (at == 0) return 0;
+  const char c = word[at];
+  if (c == '-' || c == '/') return 1;
+  // U+2013 en dash, U+2014 em dash, U+200B zero-width space.
+  if (word.substr(at, 3) == "\xE2\x80\x93" || word.substr(at, 3) == "\xE2\x80\x94" ||
+      word.substr(at, 3) == "\xE2\x80\x8B") {
+    return 3;
+  }
+  return 0;
+}
+
+// The parts of a word between its break points, each ending with its break point.
+std::vector<std::string_view> WordParts(std::string_view word) {
+  std::vector<std::string_view> parts;
+  size_t start = 0;
+  for (size_t i = 0; i < word.size();) {
+    const size_t length = BreakPointLength(word, i);
+    if (length > 0 && i > start && i + length < word.size()) {
+      parts.push_back(word.substr(start, i + length - start));
+      start = i + length;
+      i = start;
+      continue;
+    }
+    i += length > 0 ? length : 1;
+  }
+  parts.push_back(word.substr(start));
+  return parts;
+}
 
 // An inline icon is as tall as the font's ascent: the height of capitals with their accents.
 int SpriteSide(const FontMetrics& metrics) { return std::max(1, metrics.ascent); }
@@ -57,12 +90,17 @@ std::vector<Token> Tokenise(const std::vector<engine::TextRun>& runs, const Text
       const bool space = text[i] == ' ' || text[i] == '\t';
       size_t end = i;
       while (end < text.size() && text[end] != '\n' && (text[end] == ' ' || text[end] == '\t') == space) ++end;
-      std::string piece(text.substr(i, end - i));
-      if (space) std::replace(piece.begin(), piece.end(), '\t', ' ');
-      const int chars = static_cast<int>(engine::CountCodePoints(piece));
-      const int width = measurer.Width(style, piece);
-      tokens.push_back({space ? Token::Space : Token::Word, std::move(piece), style, -1, nextChar, chars, width});
-      nextChar += chars;
+      const std::string_view whole = text.substr(i, end - i);
+      const std::vector<std::string_view> parts = space ? std::vector<std::string_view>{whole} : WordParts(whole);
+      for (size_t p = 0; p < parts.size(); ++p) {
+        std::string piece(parts[p]);
+        if (space) std::replace(piece.begin(), piece.end(), '\t', ' ');
+        const int chars = static_cast<int>(engine::CountCodePoints(piece));
+        const int width = measurer.Width(style, piece);
+        tokens.push_back({space ? Token::Space : Token::Word, std::move(piece), style, -1, nextChar, chars, width,
+                          p + 1 < parts.size()});
+        nextChar += chars;
+      }
       i = end;
     }
   }
@@ -103,8 +141,16 @@ struct Line {
   bool HasContent() const { return !tokens.empty(); }
 };
 
-std::vector<Line> BreakLines(const std::vector<Token>& tokens, int wrapWidth, TextMeasurer& measurer) {
-  std::vector<Line> lines(1);
+struct Broken {
+  std::vector<Line> lines;
+  bool cut = false;      // a word was cut inside
+  bool tooWide = false;  // a word was wider than a line
+};
+
+Broken BreakLines(const std::vector<Token>& tokens, int wrapWidth, bool cutWords, TextMeasurer& measurer) {
+  Broken result;
+  std::vector<Line>& lines = result.lines;
+  lines.emplace_back();
   std::vector<Token> spaces;
   size_t i = 0;
   auto newLine = [&] {
@@ -123,12 +169,12 @@ std::vector<Line> BreakLines(const std::vector<Token>& tokens, int wrapWidth, Te
       ++i;
       continue;
     }
-    // A group: words and icons with no space between them break only together.
+    // A group: words and icons with no space (or break point) between them break only together.
     size_t end = i;
     int groupWidth = 0;
     while (end < tokens.size() && (tokens[end].kind == Token::Word || tokens[end].kind == Token::Sprite)) {
       groupWidth += tokens[end].width;
-      ++end;
+      if (tokens[end++].breakAfter) break;
     }
     int spaceWidth = 0;
     for (const auto& s : spaces) spaceWidth += s.width;
@@ -145,11 +191,14 @@ std::vector<Line> BreakLines(const std::vector<Token>& tokens, int wrapWidth, Te
     for (size_t k = i; k < end; ++k) {
       const Token& part = tokens[k];
       if (wrapWidth > 0 && part.kind == Token::Word && line->width + part.width > wrapWidth) {
-        if (line->HasContent() && part.width <= wrapWidth) {
+        if (line->HasContent()) {
           newLine();
           line = &lines.back();
-        } else {
-          auto pieces = SplitWord(part, wrapWidth - line->width, wrapWidth, measurer);
+        }
+        if (part.width > wrapWidth) result.tooWide = true;
+        if (part.width > wrapWidth && cutWords) {
+          result.cut = true;
+          auto pieces = SplitWord(part, wrapWidth, wrapWidth, measurer);
           for (size_t p = 0; p < pieces.size(); ++p) {
             if (p > 0) {
               newLine();
@@ -166,7 +215,7 @@ std::vector<Line> BreakLines(const std::vector<Token>& tokens, int wrapWidth, Te
     }
     i = end;
   }
-  return lines;
+  return result;
 }
 
 }  // namespace
@@ -186,10 +235,13 @@ std::string_view TextLayout::Prefix(std::string_view utf8, int count) {
 }
 
 TextBlock TextLayout::Build(const std::vector<engine::TextRun>& runs, const Options& options, TextMeasurer& measurer) {
-  const std::vector<Line> lines = BreakLines(Tokenise(runs, options, measurer), options.wrapWidth, measurer);
+  const Broken broken = BreakLines(Tokenise(runs, options, measurer), options.wrapWidth, options.cutWords, measurer);
+  const std::vector<Line>& lines = broken.lines;
   const FontMetrics baseMetrics = measurer.Metrics(options.base);
 
   TextBlock block;
+  block.brokeWord = broken.cut;
+  block.wordTooWide = broken.tooWide;
   int y = 0;
   for (const Line& line : lines) {
     // Same-styled neighbours become one piece, measured whole so kerning across words is kept.
@@ -242,29 +294,36 @@ TextBlock TextLayout::Build(const std::vector<engine::TextRun>& runs, const Opti
   return block;
 }
 
-TextBlock TextLayout::BuildShrunkToFit(const std::vector<engine::TextRun>& runs, Options options, int maxWidth,
-                                       int maxHeight, TextMeasurer& measurer) {
+TextBlock TextLayout::BuildFitted(const std::vector<engine::TextRun>& runs, const Options& options, const Fit& fit,
+                                  TextMeasurer& measurer) {
   const int full = options.base.pixelSize;
-  const float unit = options.pixelsPerUnit;
-  auto build = [&](int size) {
+  const int floor = std::clamp(fit.floorSize, 1, full);
+  auto build = [&](int size, bool cut) {
     Options sized = options;
     sized.base.pixelSize = size;
-    sized.pixelsPerUnit = unit * static_cast<float>(size) / static_cast<float>(full);
-    if (sized.wrapWidth > 0) sized.wrapWidth = maxWidth;
+    sized.pixelsPerUnit = options.pixelsPerUnit * static_cast<float>(size) / static_cast<float>(full);
+    sized.cutWords = cut;
     return Build(runs, sized, measurer);
   };
-  auto fits = [&](const TextBlock& block) { return block.width <= maxWidth && block.height <= maxHeight; };
+  // A word that sticks out of a line, or (without wrapping) a line that does.
+  auto fits = [&](const TextBlock& block) {
+    if (block.wordTooWide) return false;
+    if (options.wrapWidth <= 0 && block.width > fit.maxWidth) return false;
+    return !fit.fitHeight || block.height <= fit.maxHeight;
+  };
 
-  TextBlock best = build(full);
+  TextBlock best = build(full, false);
   if (fits(best)) return best;
-  // Fitting is monotonic enough in the size for a binary search over whole pixels.
-  int low = std::max(1, (full + 1) / 2);
+  if (floor == full) return build(full, true);
+  TextBlock smallest = build(floor, false);
+  if (!fits(smallest)) return build(floor, true);
+  // Fitting is monotonic enough in the size for a binary search over whole units.
+  int low = floor;
   int high = full - 1;
-  best = build(low);
-  if (!fits(best)) return best;
+  best = std::move(smallest);
   while (low < high) {
     const int mid = (low + high + 1) / 2;
-    TextBlock candidate = build(mid);
+    TextBlock candidate = build(mid, false);
     if (fits(candidate)) {
       low = mid;
       best = std::move(candidate);

@@ -1,5 +1,7 @@
-// Lays rich text out in lines: word wrapping inside a width, forced breaks, alignment, inline
-// icons, and each piece's range of visible characters so that a typewriter can reveal a prefix.
+// Lays rich text out in lines: wrapping at spaces and the other break points of the text, forced
+// breaks, alignment, inline icons, and each piece's range of visible characters so that a
+// typewriter can reveal a prefix. Callers lay out in layout units (one unit measured as one pixel),
+// so every window size gets the same lines.
 #pragma once
 
 #include <string>
@@ -50,8 +52,10 @@ struct TextPiece {
 
 struct TextBlock {
   std::vector<TextPiece> pieces;
-  int width = 0;   // the widest line
-  int height = 0;  // all lines
+  int width = 0;             // the widest line
+  int height = 0;            // all lines
+  bool brokeWord = false;    // a word was cut inside because it was wider than a whole line
+  bool wordTooWide = false;  // a word is wider than a line (cut, or left sticking out)
 };
 
 class TextLayout {
@@ -60,15 +64,25 @@ class TextLayout {
     TextStyle base;
     float pixelsPerUnit = 1.0f;  // converts <size=N> from layout units
     int wrapWidth = 0;           // 0 or less: no wrapping
+    bool cutWords = true;        // a word wider than a whole line is cut; otherwise it sticks out
     engine::TextAlign align = engine::TextAlign::Left;
     int alignWidth = 0;  // lines are aligned within this width
   };
 
   static TextBlock Build(const std::vector<engine::TextRun>& runs, const Options& options, TextMeasurer& measurer);
-  // The largest base size from `options.base.pixelSize` down to half of it at which the text fits
-  // `maxWidth` × `maxHeight`; the smallest one when nothing fits.
-  static TextBlock BuildShrunkToFit(const std::vector<engine::TextRun>& runs, Options options, int maxWidth,
-                                    int maxHeight, TextMeasurer& measurer);
+
+  // How far a text may shrink to fit its box.
+  struct Fit {
+    int maxWidth = 0;
+    int maxHeight = 0;
+    int floorSize = 1;       // the smallest base size
+    bool fitHeight = false;  // also shrink (to the floor) so that all lines fit maxHeight
+  };
+  // The text at its own size when every word fits a line (and, with fitHeight, the lines fit the
+  // height); else the largest base size down to the floor at which that holds. Only at the floor
+  // is a word still too wide cut inside.
+  static TextBlock BuildFitted(const std::vector<engine::TextRun>& runs, const Options& options, const Fit& fit,
+                               TextMeasurer& measurer);
   // The first `count` code points of a UTF-8 string.
   static std::string_view Prefix(std::string_view utf8, int count);
 };

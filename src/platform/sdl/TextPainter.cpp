@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/RichText.h"
+#include "engine/widgets/TypeScale.h"
 #include "platform/sdl/FontCache.h"
 #include "platform/sdl/Palette.h"
 #include "platform/sdl/PictureCache.h"
@@ -31,21 +32,35 @@ void TextPainter::Release(Entry& entry) {
   entry.partialPiece = -1;
 }
 
-TextPainter::Entry& TextPainter::Prepare(const void* owner, int slot, const Paragraph& paragraph,
-                                         const SnappedRect& box, float pixelsPerUnit) {
-  Entry& entry = entries_[{owner, slot}];
-  entry.used = generation_;
-  if (entry.laidOut && entry.paragraph == paragraph && entry.width == box.w && entry.height == box.h &&
-      entry.pixelsPerUnit == pixelsPerUnit) {
-    return entry;
-  }
-  Release(entry);
-  entry.laidOut = true;
-  entry.paragraph = paragraph;
-  entry.width = box.w;
-  entry.height = box.h;
-  entry.pixelsPerUnit = pixelsPerUnit;
+namespace {
 
+int Units(float value) { return std::max(1, static_cast<int>(std::floor(value + 0.001f))); }
+
+// Lines are filled to this share of the box: a font's hinting at a window's small pixel sizes
+// makes a run up to a few percent wider than it measures in layout units.
+constexpr float kHintingRoom = 0.95f;
+
+}  // namespace
+
+TextPainter::Paragraph TextPainter::LabelParagraph(const engine::Label& label) {
+  Paragraph paragraph;
+  paragraph.text = label.Text();
+  paragraph.fontSize = label.fontSize;
+  paragraph.color = label.color;
+  paragraph.bold = label.bold;
+  paragraph.align = label.align;
+  paragraph.verticalAlign = label.verticalAlign;
+  paragraph.wrap = label.wrap;
+  paragraph.autoSize = label.autoSize;
+  return paragraph;
+}
+
+engine::Vec2 TextPainter::UnitSize(const engine::Element& element) {
+  const engine::Rect rect = element.LayoutRect(engine::kCanvas);
+  return {rect.width, rect.height};
+}
+
+TextBlock TextPainter::LayOut(const Paragraph& paragraph, engine::Vec2 units, TextMeasurer& measurer) {
   std::vector<engine::TextRun> runs;
   if (paragraph.rich) {
     runs = engine::ParseRichText(paragraph.text);
@@ -54,43 +69,65 @@ TextPainter::Entry& TextPainter::Prepare(const void* owner, int slot, const Para
     plain.text = paragraph.text;
     runs.push_back(std::move(plain));
   }
+  // Laid out at one pixel per layout unit: the same lines for every window.
   TextLayout::Options options;
-  options.base.pixelSize = std::max(1, static_cast<int>(std::lround(paragraph.fontSize * pixelsPerUnit)));
+  options.base.pixelSize = std::max(1, static_cast<int>(std::lround(paragraph.fontSize)));
   options.base.bold = paragraph.bold;
   options.base.color = paragraph.color;
-  options.pixelsPerUnit = pixelsPerUnit;
-  options.wrapWidth = paragraph.wrap ? std::max(1, box.w) : 0;
+  options.pixelsPerUnit = 1.0f;
+  const int width = Units(units.x * kHintingRoom);
+  options.wrapWidth = paragraph.wrap ? width : 0;
   options.align = paragraph.align;
-  options.alignWidth = box.w;
-  entry.block = paragraph.autoSize ? TextLayout::BuildShrunkToFit(runs, options, box.w, box.h, fonts_)
-                                   : TextLayout::Build(runs, options, fonts_);
+  // Right-aligned lines end inside the hinting room too.
+  options.alignWidth = paragraph.align == engine::TextAlign::Right ? width : Units(units.x);
+  // Typed text is shown at its size and scrolls instead.
+  if (!paragraph.wrap && !paragraph.autoSize) return TextLayout::Build(runs, options, measurer);
+  TextLayout::Fit fit;
+  fit.maxWidth = width;
+  fit.maxHeight = Units(units.y);
+  fit.floorSize = static_cast<int>(std::lround(std::min(paragraph.fontSize, engine::typescale::kShrinkFloor)));
+  fit.fitHeight = paragraph.autoSize;
+  return TextLayout::BuildFitted(runs, options, fit, measurer);
+}
+
+TextPainter::Entry& TextPainter::Prepare(const void* owner, int slot, const Paragraph& paragraph, engine::Vec2 units) {
+  Entry& entry = entries_[{owner, slot}];
+  entry.used = generation_;
+  if (entry.laidOut && entry.paragraph == paragraph && entry.units == units) return entry;
+  Release(entry);
+  entry.laidOut = true;
+  entry.paragraph = paragraph;
+  entry.units = units;
+  entry.pixelsPerUnit = 0.0f;
+  entry.block = LayOut(paragraph, units, fonts_);
   entry.textures.assign(entry.block.pieces.size(), nullptr);
   return entry;
 }
 
-const TextBlock& TextPainter::Layout(const void* owner, int slot, const Paragraph& paragraph, const SnappedRect& box,
-                                     float pixelsPerUnit) {
-  return Prepare(owner, slot, paragraph, box, pixelsPerUnit).block;
+const TextBlock& TextPainter::Layout(const void* owner, int slot, const Paragraph& paragraph, engine::Vec2 units) {
+  return Prepare(owner, slot, paragraph, units).block;
 }
 
-int TextPainter::VerticalOffset(const TextBlock& block, const Paragraph& paragraph, const SnappedRect& box) {
+int TextPainter::VerticalOffset(const TextBlock& block, const Paragraph& paragraph, int height) {
   switch (paragraph.verticalAlign) {
     case engine::VerticalAlign::Top:
       return 0;
     case engine::VerticalAlign::Bottom:
-      return box.h - block.height;
+      return height - block.height;
     case engine::VerticalAlign::Middle:
       break;
   }
-  return (box.h - block.height) / 2;
+  return (height - block.height) / 2;
 }
 
-SDL_Texture* TextPainter::Render(const TextPiece& piece, std::string_view text) {
+SDL_Texture* TextPainter::Render(const TextPiece& piece, std::string_view text, float pixelsPerUnit) {
   if (text.empty() || text.find_first_not_of(' ') == std::string_view::npos) return nullptr;
   const std::string copy(text);
+  TextStyle style = piece.style;
+  style.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(style.pixelSize) * pixelsPerUnit)));
   // Rendered opaque; the colour's own alpha is applied when drawn, with the subtree's opacity.
-  const SDL_Color color{piece.style.color.r, piece.style.color.g, piece.style.color.b, 255};
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(fonts_.Get(piece.style), copy.c_str(), color);
+  const SDL_Color color{style.color.r, style.color.g, style.color.b, 255};
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(fonts_.Get(style), copy.c_str(), color);
   if (!surface) return nullptr;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   SDL_FreeSurface(surface);
@@ -98,51 +135,60 @@ SDL_Texture* TextPainter::Render(const TextPiece& piece, std::string_view text) 
   return texture;
 }
 
-void TextPainter::Blit(SDL_Texture* texture, int x, int y, const engine::Color& color) {
+void TextPainter::Blit(SDL_Texture* texture, int x, int y, int maxWidth, const engine::Color& color) {
   if (!texture) return;
   int w = 0;
   int h = 0;
   SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
   SDL_SetTextureAlphaMod(texture, static_cast<uint8_t>(std::lround(static_cast<float>(color.a) * shapes_.Opacity())));
-  // One texel to one pixel, at whole pixels: no resampling blurs the glyphs.
-  const SDL_Rect target{x, y, w, h};
+  // One texel to one pixel, at whole pixels: no resampling blurs the glyphs, unless the small
+  // size's hinting made the run a little wider than its laid-out width.
+  const SDL_Rect target{x, y, maxWidth > 0 ? std::min(w, maxWidth) : w, h};
   SDL_RenderCopy(renderer_, texture, nullptr, &target);
 }
 
 const TextBlock& TextPainter::Draw(const void* owner, int slot, const Paragraph& paragraph, const SnappedRect& box,
-                                   float pixelsPerUnit, int visibleCharacters) {
-  Entry& entry = Prepare(owner, slot, paragraph, box, pixelsPerUnit);
-  const int top = box.y + VerticalOffset(entry.block, paragraph, box);
+                                   engine::Vec2 units, float pixelsPerUnit, int visibleCharacters) {
+  Entry& entry = Prepare(owner, slot, paragraph, units);
+  if (entry.pixelsPerUnit != pixelsPerUnit) {
+    Release(entry);
+    entry.textures.assign(entry.block.pieces.size(), nullptr);
+    entry.pixelsPerUnit = pixelsPerUnit;
+  }
+  auto pixels = [&](float value) { return static_cast<int>(std::lround(value * pixelsPerUnit)); };
+  const int top = VerticalOffset(entry.block, paragraph, Units(units.y));
   for (size_t i = 0; i < entry.block.pieces.size(); ++i) {
     const TextPiece& piece = entry.block.pieces[i];
     const int hidden = visibleCharacters < 0 ? 0 : piece.firstChar + piece.charCount - visibleCharacters;
     if (hidden >= piece.charCount) continue;
-    const int x = box.x + piece.x;
-    const int y = top + piece.top;
+    const int x = box.x + pixels(static_cast<float>(piece.x));
+    const int y = box.y + pixels(static_cast<float>(top + piece.top));
+    const int width = std::max(1, pixels(static_cast<float>(piece.width)));
     if (piece.sprite >= 0) {
       const std::string path = std::string(kIconFolder) + "/" + std::to_string(piece.sprite) + ".svg";
-      SDL_Texture* icon = pictures_.Get(path, piece.width, piece.height);
+      const int height = std::max(1, pixels(static_cast<float>(piece.height)));
+      SDL_Texture* icon = pictures_.Get(path, width, height);
       if (icon) {
         SDL_SetTextureColorMod(icon, 255, 255, 255);
-        Blit(icon, x, y, piece.style.color);
+        Blit(icon, x, y, 0, piece.style.color);
       } else {
-        shapes_.FillRect({x, y, piece.width, piece.height}, palette::kMissing);
+        shapes_.FillRect({x, y, width, height}, palette::kMissing);
       }
       continue;
     }
     if (hidden <= 0) {
-      if (!entry.textures[i]) entry.textures[i] = Render(piece, piece.text);
-      Blit(entry.textures[i], x, y, piece.style.color);
+      if (!entry.textures[i]) entry.textures[i] = Render(piece, piece.text, pixelsPerUnit);
+      Blit(entry.textures[i], x, y, width + 1, piece.style.color);
       continue;
     }
     const int shown = piece.charCount - hidden;
     if (entry.partialPiece != static_cast<int>(i) || entry.partialChars != shown) {
       if (entry.partial) SDL_DestroyTexture(entry.partial);
-      entry.partial = Render(piece, TextLayout::Prefix(piece.text, shown));
+      entry.partial = Render(piece, TextLayout::Prefix(piece.text, shown), pixelsPerUnit);
       entry.partialPiece = static_cast<int>(i);
       entry.partialChars = shown;
     }
-    Blit(entry.partial, x, y, piece.style.color);
+    Blit(entry.partial, x, y, width + 1, piece.style.color);
   }
   return entry.block;
 }

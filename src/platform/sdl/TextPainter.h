@@ -1,5 +1,7 @@
-// Draws rich text in a box: lays it out with the game's fonts, keeps one texture per piece until
-// the text, its looks or its box change, and shows only a typewriter's revealed prefix.
+// Draws rich text in a box: lays it out with the game's fonts in layout units (so that the lines
+// are the same at every window size), draws it scaled to the window's pixels, keeps one texture
+// per piece until the text, its looks or its box change, and shows only a typewriter's revealed
+// prefix.
 #pragma once
 
 #include <cstdint>
@@ -38,20 +40,28 @@ class TextPainter {
     friend bool operator==(const Paragraph&, const Paragraph&) = default;
   };
 
+  // How a label's text is drawn, and the size it is laid out in (layout units, before any scale).
+  static Paragraph LabelParagraph(const engine::Label& label);
+  static engine::Vec2 UnitSize(const engine::Element& element);
+
   TextPainter(SDL_Renderer* renderer, FontCache& fonts, PictureCache& pictures, ShapePainter& shapes);
   ~TextPainter();
   TextPainter(const TextPainter&) = delete;
   TextPainter& operator=(const TextPainter&) = delete;
 
-  // Draws `paragraph` in `box`; `owner` and `slot` name the cache entry (a label, or a part of a
-  // control). visibleCharacters < 0 shows everything. Returns the layout, placed at `box`.
+  // Draws `paragraph` in `box` (pixels), laid out in a box of `units` (its size in layout units);
+  // `owner` and `slot` name the cache entry (a label, or a part of a control).
+  // visibleCharacters < 0 shows everything. Returns the layout, in layout units.
   const TextBlock& Draw(const void* owner, int slot, const Paragraph& paragraph, const SnappedRect& box,
-                        float pixelsPerUnit, int visibleCharacters = -1);
+                        engine::Vec2 units, float pixelsPerUnit, int visibleCharacters = -1);
   // The layout only, for measuring (the same cache entry as Draw).
-  const TextBlock& Layout(const void* owner, int slot, const Paragraph& paragraph, const SnappedRect& box,
-                          float pixelsPerUnit);
-  // The vertical offset at which Draw puts the block inside the box.
-  static int VerticalOffset(const TextBlock& block, const Paragraph& paragraph, const SnappedRect& box);
+  const TextBlock& Layout(const void* owner, int slot, const Paragraph& paragraph, engine::Vec2 units);
+  // How a paragraph is laid out in a box of `units`: wrapped at break points, shrunk (down to
+  // the type scale's floor) only when a word is wider than the box or, for autoSize, when the
+  // lines are taller than it. In layout units.
+  static TextBlock LayOut(const Paragraph& paragraph, engine::Vec2 units, TextMeasurer& measurer);
+  // The vertical offset (layout units) at which Draw puts the block inside a box `height` tall.
+  static int VerticalOffset(const TextBlock& block, const Paragraph& paragraph, int height);
   // After a drawn frame: entries not used in it or the one before are let go.
   void Sweep();
 
@@ -59,8 +69,7 @@ class TextPainter {
   struct Entry {
     bool laidOut = false;
     Paragraph paragraph;
-    int width = 0;
-    int height = 0;
+    engine::Vec2 units;
     float pixelsPerUnit = 0.0f;
     TextBlock block;
     std::vector<SDL_Texture*> textures;  // per piece, made when first drawn
@@ -69,9 +78,10 @@ class TextPainter {
     SDL_Texture* partial = nullptr;
     uint64_t used = 0;
   };
-  Entry& Prepare(const void* owner, int slot, const Paragraph& paragraph, const SnappedRect& box, float pixelsPerUnit);
-  SDL_Texture* Render(const TextPiece& piece, std::string_view text);
-  void Blit(SDL_Texture* texture, int x, int y, const engine::Color& color);
+  Entry& Prepare(const void* owner, int slot, const Paragraph& paragraph, engine::Vec2 units);
+  SDL_Texture* Render(const TextPiece& piece, std::string_view text, float pixelsPerUnit);
+  // `maxWidth` > 0: a texture wider than that (the font's hinting at a small size) is narrowed.
+  void Blit(SDL_Texture* texture, int x, int y, int maxWidth, const engine::Color& color);
   static void Release(Entry& entry);
 
   SDL_Renderer* renderer_;

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 
 namespace vornak::sdl {
 
@@ -25,6 +27,22 @@ bool IsDocumentIn(std::string_view link, const std::filesystem::path& folder) {
   return rootEnd == root.end() && fileAt != file.end();
 }
 
+// Whether a program of that name is on the PATH: the opener starts in a detached grandchild, so a
+// missing one could not be told from its exit status.
+bool OnPath(std::string_view program) {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "";
+  while (!rest.empty()) {
+    const size_t colon = rest.find(':');
+    const std::string_view folder = rest.substr(0, colon);
+    rest = colon == std::string_view::npos ? std::string_view{} : rest.substr(colon + 1);
+    if (folder.empty()) continue;
+    const std::string candidate = std::string(folder) + "/" + std::string(program);
+    if (::access(candidate.c_str(), X_OK) == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool UrlOpener::IsOpenable(std::string_view link, const std::filesystem::path& documents) {
@@ -32,7 +50,7 @@ bool UrlOpener::IsOpenable(std::string_view link, const std::filesystem::path& d
 }
 
 bool UrlOpener::Open(const std::string& url, const std::filesystem::path& documents) {
-  if (!IsOpenable(url, documents)) return false;
+  if (!IsOpenable(url, documents) || !OnPath("xdg-open")) return false;
   // Built before forking: between fork and exec the child may only make plain system calls.
   char program[] = "xdg-open";
   std::string argument = url;

@@ -14,7 +14,8 @@ class UrlOpener {
   // `documents` is the folder whose files may be opened (the data folder).
   static bool IsOpenable(std::string_view link, const std::filesystem::path& documents);
   // Starts `xdg-open link` as a detached process, with the link as its one argument (no shell
-  // sees it); returns false when the link is refused or the process cannot be started.
+  // sees it); returns false when the link is refused, no xdg-open is on the PATH or the process
+  // cannot be started.
   static bool Open(const std::string& link, const std::filesystem::path& documents);
 };
 

@@ -60,6 +60,8 @@ TEST(TextLayout, BreaksAndAlignsLines) {
       {"forced breaks, also without a width", "aa\nbb<br>cc", Options(0), "aa@0 | bb@0 | cc@0"},
       {"an empty line between two breaks", "aa\n\nbb", Options(0), "aa@0 | bb@0"},
       {"a word longer than a line is cut", "abcdefghij", Options(40), "abcd@0 | efgh@0 | ij@0"},
+      {"a word longer than the rest of a line starts the next one", "ab cdefghij", Options(40),
+       "ab@0 | cdef@0 | ghij@0"},
       {"styles split pieces, not words", "<b>HP</b>: 5", Options(100), "HP@0 : 5@20"},
       {"a styled word moves to the next line whole", "aaaa <b>bb</b>cc", Options(70), "aaaa@0 | bb@0 cc@20"},
       {"centred", "aa", Options(0, engine::TextAlign::Center, 100), "aa@40"},
@@ -119,28 +121,59 @@ TEST(TextLayout, PiecesKnowWhichVisibleCharactersTheyHold) {
   EXPECT_EQ(last.firstChar + last.charCount, engine::VisibleLength("ab <sprite index=3> cd efg"));
 }
 
-TEST(TextLayout, ShrinksToFitButNotBelowHalf) {
+// The fitted layout as "size: lines", with the word-cut flag.
+std::string DescribeFitted(const char* text, int wrap, TextLayout::Fit fit) {
   FixedMeasurer measurer;
-  const auto runs = engine::ParseRichText("aaaaaaaaaa");  // 100 px at size 10
-  struct ShrinkCase {
-    int maxWidth;
-    int expectedSize;
+  TextLayout::Options options = Options(wrap);
+  const TextBlock block = TextLayout::BuildFitted(engine::ParseRichText(text), options, fit, measurer);
+  const int size = block.pieces.empty() ? 0 : block.pieces.front().style.pixelSize;
+  return std::to_string(size) + ": " + Describe(block) + (block.brokeWord ? " (cut)" : "");
+}
+
+TEST(TextLayout, ShrinksBeforeCuttingAWordAndCutsOnlyAtTheFloor) {
+  struct FitCase {
+    const char* name;
+    const char* text;
+    int wrap;
+    TextLayout::Fit fit;
+    const char* expected;
   };
-  const ShrinkCase cases[] = {{200, 10}, {100, 10}, {99, 9}, {60, 6}, {55, 5}, {20, 5}};
-  for (const auto& c : cases) {
-    TextLayout::Options options = Options(0);
-    const TextBlock block = TextLayout::BuildShrunkToFit(runs, options, c.maxWidth, 100, measurer);
-    ASSERT_FALSE(block.pieces.empty());
-    EXPECT_EQ(block.pieces[0].style.pixelSize, c.expectedSize) << "max width " << c.maxWidth;
-  }
+  const FitCase cases[] = {
+      {"words that fit keep their size and wrap at spaces",
+       "aaa bbb ccc",
+       75,
+       {75, 100, 7, false},
+       "10: aaa bbb@0 | ccc@0"},
+      {"a word too wide shrinks the whole text until it fits",
+       "aaaaaaaa bb",
+       70,
+       {70, 100, 7, false},
+       "8: aaaaaaaa@0 | bb@0"},
+      {"at the floor a word still too wide is cut",
+       "aaaaaaaaaaaa",
+       70,
+       {70, 100, 7, false},
+       "7: aaaaaaaaaa@0 | aa@0 (cut)"},
+      {"a hyphen is a break point", "Nord-Ost", 50, {50, 100, 5, false}, "10: Nord-@0 | Ost@0"},
+      {"a leading minus is not", "-55555", 50, {50, 100, 5, false}, "8: -55555@0"},
+      {"a slash is a break point", "HP/MP", 30, {30, 100, 5, false}, "10: HP/@0 | MP@0"},
+      {"a no-break space holds words together", "10\u00A0%", 30, {30, 100, 5, false}, "7: 10\u00A0%@0"},
+      {"lines taller than the box shrink with fitHeight", "aa bb cc", 25, {25, 24, 5, true}, "7: aa@0 | bb@0 | cc@0"},
+      {"without fitHeight they keep their size", "aa bb cc", 25, {25, 24, 5, false}, "10: aa@0 | bb@0 | cc@0"},
+      {"one unwrapped line shrinks to its width", "aaaaaaaaaa", 0, {60, 100, 5, false}, "6: aaaaaaaaaa@0"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DescribeFitted(c.text, c.wrap, c.fit), c.expected) << c.name;
 }
 
 TEST(TextLayout, ShrinkingScalesSizedRunsAlike) {
   FixedMeasurer measurer;
   TextLayout::Options options = Options(0);
-  options.pixelsPerUnit = 1.0f;
+  TextLayout::Fit fit;
+  fit.maxWidth = 40;
+  fit.maxHeight = 100;
+  fit.floorSize = 5;
   const TextBlock block =
-      TextLayout::BuildShrunkToFit(engine::ParseRichText("aaaa<size=20>bb</size>"), options, 40, 100, measurer);
+      TextLayout::BuildFitted(engine::ParseRichText("aaaa<size=20>bb</size>"), options, fit, measurer);
   ASSERT_EQ(block.pieces.size(), 2u);
   EXPECT_EQ(block.pieces[0].style.pixelSize, 5);
   EXPECT_EQ(block.pieces[1].style.pixelSize, 10);
