@@ -53,6 +53,10 @@ double ParseSeconds(const std::string& text) {
   return value;
 }
 
+// Enough for any offline stretch a player could have; beyond it a foreground wait would run for
+// years of real time.
+constexpr double kMaxWaitSeconds = 10 * 365.25 * 24 * 60 * 60;
+
 void ExpectArgs(const std::vector<std::string>& args, size_t count, const char* usage) {
   if (args.size() != count) throw CommandError(std::string("usage: ") + usage);
 }
@@ -110,13 +114,19 @@ bool Console::Execute(const std::string& line) {
     if (command == commands_.end()) throw CommandError("unknown command '" + words.front() + "'");
     if (scene_.frameLoop.HasQuit()) throw CommandError("the game has quit");
     std::vector<std::string> args(words.begin() + 1, words.end());
+    const uint64_t failedBefore = scene_.store->GetCounters().failedCommits;
     if (words.front() == "wait") {
       // Each frame's events and calls are transactions of their own.
       command->second(args);
     } else {
       // Everything one command changes is one commit, or nothing when it fails.
-      engine::StoreTransaction scope(*scene_.store);
-      command->second(args);
+      {
+        engine::StoreTransaction scope(*scene_.store);
+        command->second(args);
+      }
+      // The game has undone it and told the player; the script is told here.
+      if (scene_.store->GetCounters().failedCommits != failedBefore)
+        throw CommandError("not saved, so undone: " + scene_.saveRecovery.LastFailure());
     }
     // The outside services answer on a worker thread; a script sees their answer settle before
     // its next command, so the same script always prints the same.
@@ -150,7 +160,9 @@ void Console::Wait(double seconds) {
 void Console::Register() {
   commands_["wait"] = [this](const auto& args) {
     ExpectArgs(args, 1, "wait SECONDS");
-    Wait(ParseSeconds(args[0]));
+    const double seconds = ParseSeconds(args[0]);
+    if (seconds > kMaxWaitSeconds) throw CommandError("'" + args[0] + "' is more than ten years");
+    Wait(seconds);
   };
   commands_["clock"] = [this](const auto& args) {
     if (args.empty()) {
@@ -197,6 +209,11 @@ void Console::Register() {
   commands_["popup"] = [this](const auto& args) {
     ExpectArgs(args, 0, "popup");
     out_ << PopupJson() << '\n';
+  };
+  commands_["restore-backup"] = [this](const auto& args) {
+    ExpectArgs(args, 0, "restore-backup");
+    if (!scene_.saveRecovery.Offered()) throw CommandError("no backup is offered: the save was read");
+    if (!scene_.saveRecovery.AcceptRestore()) throw CommandError("the backup could not be restored");
   };
   commands_["phrase"] = [this](const auto& args) {
     ExpectArgs(args, 1, "phrase NAME");
@@ -439,7 +456,12 @@ void Console::SetStat(const std::string& key, const std::string& value) {
     return flag == 1;
   };
   if (key == "level") {
-    s.SetLevel(asInt());
+    const int32_t level = asInt();
+    if (level < StatsController::minLevel || level > StatsController::maxLevel) {
+      throw CommandError("level takes " + std::to_string(StatsController::minLevel) + " to " +
+                         std::to_string(StatsController::maxLevel));
+    }
+    s.SetLevel(level);
   } else if (key == "hp") {
     s.SetHp(asLong());
   } else if (key == "energy") {

@@ -9,6 +9,7 @@
 #include "engine/MemoryPreferenceStore.h"
 #include "engine/RichText.h"
 #include "engine/SqlitePreferenceStore.h"
+#include "engine/StorageError.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/ScrollArea.h"
 
@@ -43,6 +44,11 @@ std::unique_ptr<engine::PreferenceStore> MakeStore(const MainSceneOptions& optio
   }
   store->KeepFilesIn(folder, log);
   return store;
+}
+
+std::optional<std::filesystem::path> StoreSetAside(engine::PreferenceStore& store) {
+  const auto* file = dynamic_cast<engine::SqlitePreferenceStore*>(&store);
+  return file ? file->SetAsideAtOpen() : std::nullopt;
 }
 
 // The log comes first, so that trouble met while opening the save folder's files is written down.
@@ -166,7 +172,7 @@ MainScene::MainScene(const MainSceneOptions& options)
       focus(root, pointer, input),
       logoTypewriter(scheduler, *layout.logo, 12.0f),
       infoTypewriter(scheduler, *layout.infoText, 90.0f),
-      statsController(*store, analytics, localisation, gameServices),
+      statsController(*store, analytics, localisation, gameServices, log),
       experienceController(statsController, analytics),
       items(ItemCatalogue::Load(options.dataDir / "items.json"), Items::Engine{dataFolder, log, random, *clock},
             statsController, gameServices),
@@ -218,6 +224,12 @@ MainScene::MainScene(const MainSceneOptions& options)
       localisedTexts(localisation, root),
       itemPages({statsController, items, gameManager, menuController, localisation, analytics, random, scheduler, root,
                  pageLayouts}),
+      saveBackups(*store, dynamic_cast<engine::SqlitePreferenceStore*>(store.get()), dataFolder, *clock, log,
+                  {Items::InventoryFile, Items::EquippedInventoryFile}),
+      saveRecovery(
+          SaveRecovery::Services{saveBackups, items, statsController, gameManager, menuController, localisation,
+                                 scheduler, log, root.Get<engine::Label>("Popups/DialogPopup/Panel/Close/Text")},
+          StoreSetAside(*store)),
       onlineServices(*this, options.cloudDir) {
   Progress(options_, 0.2f);
   virtualClock_ = dynamic_cast<engine::VirtualClock*>(clock.get());
@@ -227,6 +239,11 @@ MainScene::MainScene(const MainSceneOptions& options)
   pointer.SetStore(store.get());
   focus.SetStore(store.get());
   store->AddRollbackListener([this] { items.ReloadAfterRollback(); });
+  // An action's events are logged once it is saved; one that could not be saved is undone, logs
+  // nothing, and is told, and the game goes on.
+  store->AddEndListener([this](bool kept) { kept ? analytics.Release() : analytics.Drop(); });
+  store->SetCommitFailureHandler(
+      [this](const engine::StorageError& error) { saveRecovery.CommitFailed(error.what()); });
   analytics.AddSink(eventLog);
   analytics.AddSink(recordedEvents);
   localisation.Load(options.dataDir / "lang");
@@ -249,6 +266,7 @@ MainScene::MainScene(const MainSceneOptions& options)
           [this] {
             items.LoadInventory();
             items.LoadEquippedInventory();
+            saveRecovery.AfterLoad();
           },
       .initSound = [this] { settingsController.InitSound(); },
       .signInGameServices = [this](bool silent) { onlineServices.signIn.SignInGameServices(silent); },
@@ -269,6 +287,7 @@ MainScene::MainScene(const MainSceneOptions& options)
             menuController.ShowInfoPopup(localisation.Format("LINK_NOT_OPENED", {url}));
           },
       .closeServicePage = [this] { return onlineServices.pages.BackPressed(); },
+      .dialogClosed = [this] { saveRecovery.DialogClosed(); },
   });
   focus.SetLayers([this] {
     // Later children are drawn on top, so they come first.
@@ -397,6 +416,8 @@ void MainScene::FitBattleLog() {
 }
 
 void MainScene::Load() {
+  // Here, on the thread that runs the frames (the window builds the scene on another one).
+  analytics.SetHold([this] { return store->InTransaction(); });
   frameLoop.Load();
   // Pages shown at load announce it before anything starts, so the display copy is filled first.
   root.AnnounceShownAtLoad();

@@ -16,6 +16,8 @@
 #include "activities/TaskController.h"
 #include "app/ItemPages.h"
 #include "app/OnlineServices.h"
+#include "app/SaveBackups.h"
+#include "app/SaveRecovery.h"
 #include "combat/AutoFightController.h"
 #include "combat/FightController.h"
 #include "combat/Monsters.h"
@@ -171,6 +173,9 @@ class MainScene {
   LocalisedTexts localisedTexts;
   ItemPages itemPages;
   std::map<std::string, std::unique_ptr<CurrentMenuController>> pageControllers;
+  // The backups of the save and what the start does when the save cannot be read.
+  SaveBackups saveBackups;
+  SaveRecovery saveRecovery;
   // Last: it wires itself into the components above.
   OnlineServices onlineServices;
 

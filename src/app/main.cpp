@@ -140,8 +140,25 @@ int main(int argc, char** argv) {
   } else if (args.headless && args.saveDir) {
     options.cloudDir = *args.saveDir / "cloud";
   }
+  // A start that fails (a full disk) takes back what it made: the lock file, an empty log and a
+  // new empty folder.
+  std::error_code unknown;
+  const bool saveDirExisted = std::filesystem::exists(options.saveDir, unknown) || unknown;
+  const std::filesystem::path lockFile = options.saveDir / vornak::engine::FolderLock::FileName;
+  const bool lockExisted = std::filesystem::exists(lockFile, unknown) || unknown;
+  const std::filesystem::path logFile = options.saveDir / vornak::MainScene::DebugLogFile;
+  const bool logExisted = std::filesystem::exists(logFile, unknown) || unknown;
   // One game per save folder, taken before anything in it is read or tidied.
   std::optional<vornak::engine::FolderLock> folderLock;
+  auto removeWhatTheStartMade = [&] {
+    std::error_code ignored;
+    // Unlinked while still held, so no other game can take the lock of a file about to go.
+    if (!lockExisted) std::filesystem::remove(lockFile, ignored);
+    folderLock.reset();
+    if (!logExisted && std::filesystem::file_size(logFile, ignored) == 0 && !ignored)
+      std::filesystem::remove(logFile, ignored);
+    if (!saveDirExisted) std::filesystem::remove(options.saveDir, ignored);  // only when empty
+  };
   try {
     folderLock.emplace(options.saveDir);
   } catch (const vornak::engine::FolderBusy& busy) {
@@ -151,12 +168,15 @@ int main(int argc, char** argv) {
 #endif
     return 2;
   } catch (const vornak::engine::StorageError& error) {
+    removeWhatTheStartMade();
     std::cerr << "vornak: save folder problem: " << error.what() << "\n";
     return 2;
   }
   options.seed = args.seed ? *args.seed : vornak::engine::Random::EntropySeed();
   vornak::engine::RealClock realClock;
   options.virtualClockStart = args.clock ? *vornak::engine::DateTime::Parse(*args.clock) : realClock.Now();
+
+  bool started = false;
 
   try {
 #ifdef VORNAK_HAVE_SDL
@@ -170,6 +190,7 @@ int main(int argc, char** argv) {
 #endif
     vornak::MainScene scene(options);
     scene.Load();
+    started = true;
     vornak::Console console(scene, std::cout);
     int status = console.Run(args.script ? static_cast<std::istream&>(scriptFile) : std::cin);
     // The end of the commands is the player leaving: the time is recorded as on quitting.
@@ -179,7 +200,13 @@ int main(int argc, char** argv) {
     std::cerr << "vornak: broken game data: " << error.what() << "\n";
     return 2;
   } catch (const vornak::engine::StorageError& error) {
+    if (!started) removeWhatTheStartMade();
     std::cerr << "vornak: save folder problem: " << error.what() << "\n";
     return 2;
+  } catch (const std::exception& error) {
+    // The readers turn what a library throws into the errors above; anything else still ends
+    // with a word rather than an abort.
+    std::cerr << "vornak: unexpected error: " << error.what() << "\n";
+    return 70;
   }
 }

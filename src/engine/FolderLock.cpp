@@ -21,6 +21,9 @@ FolderLock::FolderLock(const std::filesystem::path& folder) {
   const std::filesystem::path file = folder / FileName;
   // Close-on-exec: a link opener started by the game must not go on holding the folder.
   fd_ = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  // A save folder that cannot be written is still played (nothing new is saved, and the player
+  // is told); a lock taken on a descriptor opened for reading holds the same.
+  if (fd_ < 0 && (errno == EROFS || errno == EACCES)) fd_ = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd_ < 0) {
     throw StorageError("cannot open the lock file " + file.string() + ": " + std::system_category().message(errno));
   }

@@ -16,7 +16,8 @@ nlohmann::json ReadJsonFile(const std::filesystem::path& file) {
   if (in.bad()) throw DataError(where + ": cannot be read");
   try {
     return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& error) {
+  } catch (const nlohmann::json::exception& error) {
+    // Parse errors and numbers out of range ([1E400]) alike: the file is broken, not the game.
     throw DataError(where + ": not valid JSON: " + error.what());
   }
 }

@@ -107,20 +107,35 @@ size_t PreferenceStore::Begin() {
 
 void PreferenceStore::EndCommitted() {
   if (--depth_ > 0) return;
-  if (undo_.empty()) return;  // nothing written: nothing to commit
-  try {
-    Fault(CommitStage::BeforeCommit);
-    Commit();
-  } catch (...) {
-    RollBackTo(0);
-    throw;
+  if (!undo_.empty()) {  // nothing written: nothing to commit
+    try {
+      Fault(CommitStage::BeforeCommit);
+      Commit();
+    } catch (const StorageError& error) {
+      RollBackTo(0);
+      ++counters_.failedCommits;
+      Ended(false);
+      if (!commitFailureHandler_) throw;
+      commitFailureHandler_(error);
+      return;
+    } catch (...) {
+      RollBackTo(0);
+      Ended(false);
+      throw;
+    }
+    ReplaceFiles();
   }
-  ReplaceFiles();
+  Ended(true);
+}
+
+void PreferenceStore::Ended(bool kept) {
+  for (const auto& listener : endListeners_) listener(kept);
 }
 
 void PreferenceStore::EndFailed(size_t mark) {
   --depth_;
   RollBackTo(depth_ > 0 ? mark : 0);
+  if (depth_ == 0) Ended(false);
 }
 
 void PreferenceStore::RollBackTo(size_t mark) {

@@ -27,6 +27,7 @@ namespace vornak::engine {
 
 class DataFolder;
 class DebugLog;
+class StorageError;
 
 class PreferenceStore {
  public:
@@ -43,6 +44,7 @@ class PreferenceStore {
     uint64_t reads = 0;    // GetString, GetInt, HasKey
     uint64_t writes = 0;   // SetString, SetInt, DeleteKey, DeleteAll
     uint64_t commits = 0;  // transactions written to the backing file
+    uint64_t failedCommits = 0;  // refused by the backing file (a full disk, a read-only file)
   };
 
   PreferenceStore() = default;
@@ -77,6 +79,14 @@ class PreferenceStore {
   // Called after a transaction (or a nested scope) has been rolled back, for the components that
   // keep what the store holds in memory of their own.
   void AddRollbackListener(std::function<void()> listener) { rollbackListeners_.push_back(std::move(listener)); }
+  // Called when the outermost scope ends: true when what it wrote is kept (committed, or nothing
+  // to commit), false when it was rolled back.
+  void AddEndListener(std::function<void(bool kept)> listener) { endListeners_.push_back(std::move(listener)); }
+  // With a handler, a commit the backing file refuses (StorageError) is rolled back and handed to
+  // it instead of thrown from the scope's end: the game goes on, and the next action tries again.
+  void SetCommitFailureHandler(std::function<void(const StorageError&)> handler) {
+    commitFailureHandler_ = std::move(handler);
+  }
 
   const Counters& GetCounters() const { return counters_; }
   // The keys the open transaction has changed so far, in order (for measurements).
@@ -119,6 +129,7 @@ class PreferenceStore {
   size_t Begin();
   void EndCommitted();
   void EndFailed(size_t mark);
+  void Ended(bool kept);
   void RollBackTo(size_t mark);
   void Commit();
   void ReplaceFiles();
@@ -139,6 +150,8 @@ class PreferenceStore {
   DebugLog* log_ = nullptr;
   std::function<void(CommitStage)> faultHook_;
   std::vector<std::function<void()>> rollbackListeners_;
+  std::vector<std::function<void(bool)>> endListeners_;
+  std::function<void(const StorageError&)> commitFailureHandler_;
   Counters counters_;
 };
 

@@ -3,8 +3,10 @@
 #include "engine/SqlitePreferenceStore.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -59,11 +61,16 @@ struct SqlitePreferenceStore::Impl {
   sqlite3_stmt* rollback = nullptr;
   bool opening = false;  // format errors mean "set the file aside" only while opening
   uint64_t statements = 0;
+  // The file or its folder cannot be written: it is read as it lies and every commit is refused.
+  bool readOnly = false;
+  bool hasTables = true;
 
   ~Impl() { Close(); }
 
   [[noreturn]] void Fail(int code) const {
     std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    // SQLite says "database or disk is full" and "disk I/O error" for what the player knows as a full disk.
+    if ((code & 0xff) == SQLITE_FULL || (db && sqlite3_system_errno(db) == ENOSPC)) message = "the disk is full";
     if (opening && IsFormatError(code)) throw UnreadableStore{message};
     throw StorageError("preference store " + file.string() + ": " + message);
   }
@@ -75,6 +82,8 @@ struct SqlitePreferenceStore::Impl {
   void Open() {
     opening = true;
     CheckHeader();
+    readOnly = CannotWrite();
+    if (readOnly) return OpenReadOnly();
     int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (code != SQLITE_OK) Fail(code);
     sqlite3_extended_result_codes(db, 1);
@@ -118,8 +127,46 @@ struct SqlitePreferenceStore::Impl {
     opening = false;
   }
 
+  // An existing store on a read-only disk or a file its user may not write.
+  bool CannotWrite() const {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return false;  // a new store: SQLite says why not
+    return ::access(file.c_str(), W_OK) != 0 || ::access(Folder().c_str(), W_OK) != 0;
+  }
+
+  // SQLite reads a WAL store only where it may write its journal index, unless the file is taken
+  // as immutable; we hold the folder, so nothing changes it behind our back.
+  void OpenReadOnly() {
+    std::string uri = "file:";
+    for (char c : std::filesystem::absolute(file).string()) {
+      if (c == '?' || c == '#' || c == '%') {
+        static constexpr char kHex[] = "0123456789ABCDEF";
+        uri += '%';
+        uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+        uri += kHex[static_cast<unsigned char>(c) & 0xF];
+      } else {
+        uri += c;
+      }
+    }
+    uri += "?immutable=1";
+    int code = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (code != SQLITE_OK) Fail(code);
+    sqlite3_extended_result_codes(db, 1);
+    std::string check = SingleText("PRAGMA quick_check");
+    if (check != "ok") {
+      std::replace(check.begin(), check.end(), '\n', ' ');
+      throw UnreadableStore{"integrity check: " + check};
+    }
+    hasTables = CheckShape("prefs", kPrefsColumns);
+    if (!hasTables && SingleText("SELECT count(*) FROM sqlite_schema") != "0")
+      throw UnreadableStore{"the file holds other tables but no preference table"};
+    if (hasTables && !CheckShape("pending_files", kFilesColumns)) hasTables = false;
+    opening = false;
+  }
+
   void LoadRows(Rows& rows) {
     rows.clear();
+    if (!hasTables) return;  // a read-only store that never had a commit
     sqlite3_stmt* all = Prepare("SELECT name, kind, value FROM prefs");
     int code;
     while ((code = sqlite3_step(all)) == SQLITE_ROW) {
@@ -138,12 +185,16 @@ struct SqlitePreferenceStore::Impl {
   // journal index beside it, over a companion file we want to keep as it was.
   void CheckHeader() const {
     static constexpr char kMagic[] = "SQLite format 3";  // with its terminating zero: 16 bytes
+    std::error_code error;
+    // Missing (a new store), unopenable or no file at all: SQLite reports those in its own words.
+    if (!std::filesystem::is_regular_file(file, error)) return;
     std::ifstream in(file, std::ios::binary);
-    if (!in) return;  // missing (a new store) or unopenable, which SQLite reports in its own words
+    if (!in) return;
     char header[sizeof kMagic] = {};
     in.read(header, sizeof header);
-    // An empty file is a store whose first commits are still in the journal.
-    if (in.gcount() == 0) return;
+    // Switching to the WAL journal writes the header, so even a store whose commits are all still
+    // in the journal has one: an empty file is a truncated store.
+    if (in.gcount() == 0) throw UnreadableStore{"the file is empty"};
     if (in.gcount() != sizeof header || std::memcmp(header, kMagic, sizeof header) != 0)
       throw UnreadableStore{"not a database"};
   }
@@ -232,6 +283,14 @@ struct SqlitePreferenceStore::Impl {
     return folder.PathOf(aside);
   }
 
+  // Closes and removes the store file and its companions, for a new store that failed to open.
+  void RemoveCreated() {
+    Close();
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+      std::filesystem::remove(file.string() + suffix, ignored);
+  }
+
   std::filesystem::path Folder() const { return file.has_parent_path() ? file.parent_path() : "."; }
 
   // Runs one prepared statement to completion and leaves it ready for the next call, also when the
@@ -257,13 +316,26 @@ SqlitePreferenceStore::SqlitePreferenceStore(const std::filesystem::path& file, 
     : impl_(std::make_unique<Impl>()) {
   impl_->file = file;
   DataFolder folder(impl_->Folder());  // creates the folder when missing
+  std::error_code error;
+  const bool existed = std::filesystem::exists(file, error) || error;
   try {
     impl_->Open();
     impl_->LoadRows(rows_);
+    if (impl_->readOnly) {
+      std::string note = "the preference store " + file.string() + " cannot be written; nothing new is saved";
+      if (std::filesystem::file_size(file.string() + "-wal", error) > 0 && !error)
+        note += " (its journal " + file.string() + "-wal is kept for when it can be written again)";
+      log.LogError(note);
+    }
     return;
+  } catch (const StorageError&) {
+    // A store that could not even be made (a full disk, say) leaves nothing of itself behind.
+    if (!existed) impl_->RemoveCreated();
+    throw;
   } catch (const UnreadableStore& unreadable) {
     impl_->Close();
     std::filesystem::path aside = impl_->SetAside();
+    setAside_ = aside;
     log.LogError("the preference store " + file.string() + " is unreadable (" + unreadable.reason +
                  "); kept it as " + aside.string() + " and started a new one");
   }
@@ -281,6 +353,7 @@ uint64_t SqlitePreferenceStore::StatementCount() const { return impl_->statement
 
 void SqlitePreferenceStore::Persist(const Batch& batch) {
   Impl& db = *impl_;
+  if (db.readOnly) throw StorageError("preference store " + db.file.string() + ": the file or its folder is read-only");
   db.Run(db.begin);
   try {
     if (batch.clearAll) db.Run(db.deleteAll);
@@ -325,6 +398,7 @@ void SqlitePreferenceStore::Persist(const Batch& batch) {
 
 std::map<std::string, PreferenceStore::FileContent> SqlitePreferenceStore::LoadPendingFiles() {
   std::map<std::string, FileContent> files;
+  if (!impl_->hasTables) return files;
   sqlite3_stmt* all = impl_->Prepare("SELECT name, content FROM pending_files");
   int code;
   while ((code = sqlite3_step(all)) == SQLITE_ROW) {
@@ -338,6 +412,74 @@ std::map<std::string, PreferenceStore::FileContent> SqlitePreferenceStore::LoadP
   sqlite3_finalize(all);
   if (code != SQLITE_DONE) impl_->Fail(code);
   return files;
+}
+
+namespace {
+
+// A connection to another store file, closed on every way out.
+struct OtherFile {
+  sqlite3* db = nullptr;
+  std::filesystem::path file;
+  ~OtherFile() { sqlite3_close_v2(db); }
+  [[noreturn]] void Fail(std::string_view what) const {
+    throw StorageError(std::string(what) + " " + file.string() + ": " + (db ? sqlite3_errmsg(db) : "out of memory"));
+  }
+  void Exec(const char* sql) const {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) Fail("cannot write the copy");
+  }
+};
+
+}  // namespace
+
+void SqlitePreferenceStore::BackupTo(const std::filesystem::path& copy) {
+  std::error_code ignored;
+  std::filesystem::remove(copy, ignored);
+  try {
+    OtherFile out{nullptr, copy};
+    if (sqlite3_open_v2(copy.c_str(), &out.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+      out.Fail("cannot create the copy");
+    sqlite3_backup* backup = sqlite3_backup_init(out.db, "main", impl_->db, "main");
+    if (!backup) out.Fail("cannot copy the store to");
+    const int stepped = sqlite3_backup_step(backup, -1);
+    sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE) out.Fail("cannot copy the store to");
+    // The copied header says WAL; a copy that is only read is simpler as one self-contained file.
+    out.Exec("PRAGMA journal_mode=DELETE");
+  } catch (...) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"})
+      std::filesystem::remove(copy.string() + suffix, ignored);
+    throw;
+  }
+}
+
+std::vector<SqlitePreferenceStore::StoredRow> SqlitePreferenceStore::ReadRowsOf(const std::filesystem::path& copy) {
+  OtherFile in{nullptr, copy};
+  if (!std::filesystem::is_regular_file(copy)) throw StorageError("no store copy " + copy.string());
+  if (sqlite3_open_v2(copy.c_str(), &in.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) in.Fail("cannot open");
+  sqlite3_stmt* check = nullptr;
+  if (sqlite3_prepare_v2(in.db, "PRAGMA quick_check", -1, &check, nullptr) != SQLITE_OK) in.Fail("cannot read");
+  const bool checked = sqlite3_step(check) == SQLITE_ROW &&
+                       std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
+  sqlite3_finalize(check);
+  if (!checked) throw StorageError("the store copy " + copy.string() + " is damaged");
+
+  sqlite3_stmt* all = nullptr;
+  if (sqlite3_prepare_v2(in.db, "SELECT name, kind, value FROM prefs", -1, &all, nullptr) != SQLITE_OK)
+    in.Fail("not a preference store:");
+  std::vector<StoredRow> rows;
+  int code;
+  while ((code = sqlite3_step(all)) == SQLITE_ROW) {
+    const std::string name = Impl::ColumnText(all, 0);
+    const int kind = sqlite3_column_int(all, 1);
+    if (kind == kText) {
+      rows.push_back({name, Impl::ColumnText(all, 2)});
+    } else if (kind == kInt) {
+      rows.push_back({name, sqlite3_column_int(all, 2)});
+    }
+  }
+  sqlite3_finalize(all);
+  if (code != SQLITE_DONE) in.Fail("cannot read");
+  return rows;
 }
 
 }  // namespace vornak::engine

@@ -9,7 +9,10 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include "engine/PreferenceStore.h"
 
@@ -28,6 +31,23 @@ class SqlitePreferenceStore final : public PreferenceStore {
   // How many SQL statements have run since it was opened (a measurement).
   uint64_t StatementCount() const;
 
+  // Where the file found at opening was set aside because it could not be read; nullopt when it
+  // was read (or there was none).
+  const std::optional<std::filesystem::path>& SetAsideAtOpen() const { return setAside_; }
+
+  // A consistent copy of the whole store in a new file (SQLite's backup interface), in the plain
+  // rollback journal mode so it can be read where it lies. Throws StorageError; no partial file stays.
+  void BackupTo(const std::filesystem::path& copy);
+
+  // One entry of a store file.
+  struct StoredRow {
+    std::string name;
+    std::variant<std::string, int32_t> value;
+  };
+  // Every entry of a store file made by BackupTo, read without changing it. Throws StorageError
+  // when the file is missing, damaged or not a preference store.
+  static std::vector<StoredRow> ReadRowsOf(const std::filesystem::path& copy);
+
  protected:
   void Persist(const Batch& batch) override;
   std::map<std::string, FileContent> LoadPendingFiles() override;
@@ -35,6 +55,7 @@ class SqlitePreferenceStore final : public PreferenceStore {
  private:
   struct Impl;
   std::unique_ptr<Impl> impl_;
+  std::optional<std::filesystem::path> setAside_;
 };
 
 }  // namespace vornak::engine

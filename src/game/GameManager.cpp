@@ -180,7 +180,7 @@ void GameManager::ResetAll() {
     try {
       engine_.dataFolder.Delete(file);
     } catch (const engine::StorageError& error) {
-      engine_.log.LogError(std::string("reset could not delete ") + file + ": " + error.what());
+      engine_.log.LogError("reset could not delete " + engine_.dataFolder.PathOf(file).string() + ": " + error.what());
     }
   }
 }

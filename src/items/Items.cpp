@@ -285,7 +285,7 @@ void Items::ReloadAfterRollback() {
 void Items::Save(Stored& stored) {
   stored.inSync = false;
   if (stored.keepFile) {
-    log_.LogError(std::string(stored.file) + " not saved: it holds the only copy of an unreadable list");
+    log_.LogError(PathText(stored.file) + " not saved: it holds the only copy of an unreadable list");
     return;
   }
   try {
@@ -293,7 +293,7 @@ void Items::Save(Stored& stored) {
     stored.inSync = true;
   } catch (const std::exception& error) {
     // The list in memory stays as it is; the next change writes all of it again.
-    log_.LogError(std::string(stored.file) + " could not be saved: " + error.what());
+    log_.LogError(PathText(stored.file) + " could not be saved: " + error.what());
   }
 }
 
@@ -320,11 +320,44 @@ void Items::Load(Stored& stored) {
   }
 }
 
+std::string Items::PathText(std::string_view file) const { return dataFolder_.PathOf(file).string(); }
+
+std::vector<std::string> Items::UnreadableFiles() const {
+  std::vector<std::string> files;
+  for (const Stored* stored : {&inventory_, &inventoryEquipped_})
+    if (stored->unreadable) files.push_back(stored->file);
+  return files;
+}
+
+void Items::ReloadFiles() {
+  for (Stored* stored : {&inventory_, &inventoryEquipped_}) {
+    stored->loaded = false;
+    stored->keepFile = false;
+    stored->unreadable = false;
+    stored->items.clear();
+    Load(*stored);
+  }
+}
+
+void Items::StartEmpty(std::string_view tag) {
+  for (Stored* stored : {&inventory_, &inventoryEquipped_}) {
+    EnsureLoaded(*stored);
+    if (!stored->keepFile && dataFolder_.Exists(stored->file)) {
+      const std::string aside =
+          dataFolder_.MoveAside(stored->file, std::string(tag) + "-" + CompactStamp(clock_.Now()));
+      log_.Log(PathText(stored->file) + " kept as " + PathText(aside) + " for the new game");
+    }
+    stored->items.clear();
+    stored->inSync = !stored->keepFile;
+  }
+}
+
 void Items::SetAside(Stored& stored, const std::string& why) {
-  const std::string file = stored.file;
+  stored.unreadable = true;
+  const std::string file = PathText(stored.file);
   try {
-    const std::string aside = dataFolder_.MoveAside(file, "unreadable-" + CompactStamp(clock_.Now()));
-    log_.LogError(file + " could not be read (" + why + "); kept as " + aside + ", the list starts empty");
+    const std::string aside = dataFolder_.MoveAside(stored.file, "unreadable-" + CompactStamp(clock_.Now()));
+    log_.LogError(file + " could not be read (" + why + "); kept as " + PathText(aside) + ", the list starts empty");
   } catch (const std::exception& error) {
     stored.keepFile = true;
     stored.inSync = false;
@@ -341,7 +374,7 @@ std::string Items::ToString(Stored& stored) {
       if (!dataFolder_.Exists(stored.file)) return InventoryText::Scramble({});
       return dataFolder_.Read(stored.file);
     } catch (const engine::StorageError& error) {
-      log_.LogError(std::string(stored.file) + " could not be read for the cloud copy: " + error.what());
+      log_.LogError(PathText(stored.file) + " could not be read for the cloud copy: " + error.what());
     }
   }
   return InventoryText::Scramble(stored.items);
@@ -353,7 +386,7 @@ bool Items::FromString(Stored& stored, std::string_view text) {
   try {
     list = InventoryText::Unscramble(text);
   } catch (const FormatError& error) {
-    log_.LogError(std::string("restored text for ") + stored.file + " ignored: " + error.what());
+    log_.LogError("restored text for " + PathText(stored.file) + " ignored: " + error.what());
     return false;
   }
   stored.items = std::move(list);
@@ -364,7 +397,7 @@ bool Items::FromString(Stored& stored, std::string_view text) {
     stored.inSync = true;
     stored.keepFile = false;
   } catch (const std::exception& error) {
-    log_.LogError(std::string(stored.file) + " could not be saved: " + error.what());
+    log_.LogError(PathText(stored.file) + " could not be saved: " + error.what());
   }
   return true;
 }

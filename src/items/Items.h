@@ -120,6 +120,13 @@ class Items {
   // which every change has already saved.
   void LoadInventory();
   void LoadEquippedInventory();
+  // The files (InventoryFile, EquippedInventoryFile) that could not be read when they were loaded.
+  std::vector<std::string> UnreadableFiles() const;
+  // Both lists read again from their files (after a restore wrote them).
+  void ReloadFiles();
+  // A new game whose numbers start over: both files are set aside under `tag` (kept, not lost)
+  // and both lists start empty.
+  void StartEmpty(std::string_view tag);
   // A transaction was rolled back: the lists read again what their files now hold.
   void ReloadAfterRollback();
   // The file as stored, or the scrambled empty inventory when there is none.
@@ -148,6 +155,8 @@ class Items {
     bool inSync = false;
     // The file could be neither read nor set aside: it is the only copy, so it is not written.
     bool keepFile = false;
+    // Its file could not be read when it was loaded.
+    bool unreadable = false;
   };
 
   void Insert(Stored& stored, int32_t id, std::shared_ptr<Item> item);
@@ -160,6 +169,8 @@ class Items {
   // A change before the one-second load must not save over the items still in the file.
   void EnsureLoaded(Stored& stored);
   void SetAside(Stored& stored, const std::string& why);
+  // A file of the save folder as log lines name it: the full path.
+  std::string PathText(std::string_view file) const;
   void ReportUpgrade();
 
   ItemList itemList_;

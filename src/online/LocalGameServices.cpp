@@ -216,20 +216,38 @@ void LocalGameServices::WriteProfileFile(const std::string& file, const std::str
 
 namespace {
 
-// Reads a JSON object; an unreadable file is renamed aside so the next write cannot hide it.
+// Reads a JSON object; an unreadable file, or one whose object is not of the expected shape, is
+// renamed aside so the next write cannot hide it.
 nlohmann::json ReadObject(const std::optional<std::string>& text, const std::filesystem::path& folder,
-                          const std::string& file, engine::DebugLog& log) {
+                          const std::string& file, engine::DebugLog& log,
+                          bool (*shapeFits)(const nlohmann::json&) = nullptr) {
   if (!text) return nlohmann::json::object();
   auto parsed = nlohmann::json::parse(*text, nullptr, false);
-  if (parsed.is_object()) return parsed;
+  if (parsed.is_object() && (!shapeFits || shapeFits(parsed))) return parsed;
   try {
     const std::string aside = engine::DataFolder(folder).MoveAside(file, "unreadable");
-    log.LogError("game services: " + file + " was unreadable and is kept as " + aside);
+    log.LogError("game services: " + (folder / file).string() + " was unreadable and is kept as " +
+                 (folder / aside).string());
   } catch (const std::exception& e) {
-    log.LogError("game services: " + file + " is unreadable and could not be set aside: " + e.what());
+    log.LogError("game services: " + (folder / file).string() +
+                 " is unreadable and could not be set aside: " + e.what());
     throw;
   }
   return nlohmann::json::object();
+}
+
+// {"versions": [{"data": BASE64, "played": SECONDS, "saved": N}, ...]}, as CommitUpdate writes it.
+bool IsSavedGame(const nlohmann::json& record) {
+  auto versions = record.find("versions");
+  if (versions == record.end() || !versions->is_array()) return false;
+  for (const nlohmann::json& version : *versions) {
+    if (!version.is_object()) return false;
+    auto data = version.find("data");
+    if (data == version.end() || !data->is_string() || !engine::Base64Decode(data->get<std::string>())) return false;
+    if (auto played = version.find("played"); played != version.end() && !played->is_number()) return false;
+    if (auto saved = version.find("saved"); saved != version.end() && !saved->is_number_integer()) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -315,7 +333,7 @@ void LocalGameServices::OpenWithAutomaticConflictResolution(const std::string& n
   try {
     const std::string file = SavedGameFile(name);
     if (std::optional<std::string> text = ReadProfileFile(file)) {
-      nlohmann::json record = ReadObject(text, ProfileFolder(*current_), file, log_);
+      nlohmann::json record = ReadObject(text, ProfileFolder(*current_), file, log_, IsSavedGame);
       const nlohmann::json& versions = record.contains("versions") ? record["versions"] : nlohmann::json::array();
       const nlohmann::json* chosen = nullptr;
       for (const nlohmann::json& version : versions) {
@@ -356,7 +374,7 @@ void LocalGameServices::ReadBinaryData(const SavedGame& game,
   try {
     const std::string file = SavedGameFile(game.name);
     if (std::optional<std::string> text = ReadProfileFile(file)) {
-      nlohmann::json record = ReadObject(text, ProfileFolder(*current_), file, log_);
+      nlohmann::json record = ReadObject(text, ProfileFolder(*current_), file, log_, IsSavedGame);
       if (record.contains("versions") && record["versions"].is_array() && !record["versions"].empty()) {
         bytes = engine::Base64Decode(record["versions"][0].value("data", std::string()));
         if (!bytes) status = SavedGameStatus::InternalError;

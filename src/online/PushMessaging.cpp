@@ -78,7 +78,8 @@ void PushMessaging::Poll() {
     for (const std::string& name : names) {
       auto parsed = nlohmann::json::parse(inbox.Read(name), nullptr, false);
       if (!parsed.is_object() || !parsed.value("from", nlohmann::json()).is_string()) {
-        log_.LogError("push: an unreadable message was kept as " + inbox.MoveAside(name, "unreadable"));
+        log_.LogError("push: an unreadable message was kept as " +
+                      inbox.PathOf(inbox.MoveAside(name, "unreadable")).string());
         continue;
       }
       Message message{parsed["from"].get<std::string>(),

@@ -10,6 +10,9 @@
 
 namespace vornak {
 
+// The stored level is kept inside the table when it is read.
+static_assert(StatsController::maxLevel == ExperienceController::MaximumLevel);
+
 ExperienceController::ExperienceController(StatsController& statsController, Analytics& analytics)
     : statsController_(statsController), analytics_(analytics) {}
 

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -40,9 +42,21 @@ class Analytics {
   void AddSink(AnalyticsSink& sink);
   void LogEvent(std::string_view name, AnalyticsParams params = {});
 
+  // Events logged on this thread while `holding` says so (an action's transaction is open) wait
+  // for the action's outcome: Release hands them on, Drop forgets them, so an action that could
+  // not be saved logs nothing. Events of other threads are never held.
+  void SetHold(std::function<bool()> holding);
+  void Release();
+  void Drop();
+
  private:
+  void Send(const AnalyticsEvent& event);
+
   std::mutex mutex_;
   std::vector<AnalyticsSink*> sinks_;
+  std::function<bool()> holding_;
+  std::thread::id holdingThread_;
+  std::vector<AnalyticsEvent> held_;
 };
 
 }  // namespace vornak

@@ -15,8 +15,10 @@ using Json = nlohmann::ordered_json;
 
 Json ParamsToJson(const AnalyticsParams& params) {
   Json list = Json::array();
-  for (const auto& [key, value] : params) {
-    std::visit([&list, &key](const auto& v) { list.push_back(Json::array({key, v})); }, value);
+  for (const auto& param : params) {
+    // Not a structured binding: clang 14 cannot capture one in a lambda.
+    const auto& key = param.first;
+    std::visit([&list, &key](const auto& v) { list.push_back(Json::array({key, v})); }, param.second);
   }
   return list;
 }
@@ -37,6 +39,19 @@ std::string EventLogFile::ToJsonLine(const AnalyticsEvent& event) {
   return Dump(json);
 }
 
+void EventLogFile::RotateBefore(std::uintmax_t lineBytes) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(file_, error);
+  if (error || size + lineBytes <= maxBytes) return;  // a missing file is started by the append
+  std::filesystem::path old = file_;
+  old += ".1";
+  std::filesystem::rename(file_, old, error);  // replaces the older generation
+  const bool failed = static_cast<bool>(error);
+  if (error && !rotateFailing_)
+    log_.LogError("analytics: cannot move " + file_.string() + " to " + old.string() + ": " + error.message());
+  rotateFailing_ = failed;
+}
+
 void EventLogFile::LogEvent(const AnalyticsEvent& event) {
   Json json = Json::object();
   json["time"] = clock_.Now().Format();
@@ -45,6 +60,7 @@ void EventLogFile::LogEvent(const AnalyticsEvent& event) {
   const std::string line = Dump(json) + '\n';
 
   std::lock_guard lock(mutex_);
+  RotateBefore(line.size());
   // Opened per event so that every line is on disk when LogEvent returns, and a save folder that
   // comes back (a card remounted) is written to again without a restart.
   std::ofstream out(file_, std::ios::binary | std::ios::app);

@@ -1,7 +1,8 @@
 // The local analytics store: one JSON line per event, with its local time stamp, appended to a
-// file in the save folder.
+// file in the save folder. At maxBytes the file becomes its one old generation ("<file>.1").
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -17,6 +18,8 @@ class DebugLog;
 
 class EventLogFile final : public AnalyticsSink {
  public:
+  static constexpr std::uintmax_t maxBytes = 10 * 1024 * 1024;
+
   EventLogFile(std::filesystem::path file, const engine::LocalClock& clock, engine::DebugLog& log);
   void LogEvent(const AnalyticsEvent& event) override;
 
@@ -24,11 +27,14 @@ class EventLogFile final : public AnalyticsSink {
   static std::string ToJsonLine(const AnalyticsEvent& event);
 
  private:
+  void RotateBefore(std::uintmax_t lineBytes);
+
   std::filesystem::path file_;
   const engine::LocalClock& clock_;
   engine::DebugLog& log_;
   std::mutex mutex_;
-  bool writeFailing_ = false;  // reports a failing file once, not on every event
+  bool writeFailing_ = false;
+  bool rotateFailing_ = false;  // reports a failing file once, not on every event
 };
 
 }  // namespace vornak

@@ -50,6 +50,8 @@ class Localisation {
 
   // Called after every change of the current language, so shown texts are redrawn at once.
   std::vector<std::function<void()>> onLanguageChanged;
+  // The stored entry of the current language (its hashed name), for code that reads a copy of the store.
+  const std::string& LanguageEntry() const { return languageEntry_; }
 
  private:
   std::string FormatOrKeep(std::string_view text, const std::vector<Argument>& args,

@@ -7,8 +7,10 @@
 #include <limits>
 #include <string>
 
+#include "engine/DebugLog.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Rounding.h"
+#include "engine/StorageError.h"
 #include "engine/widgets/Element.h"
 #include "engine/widgets/InputField.h"
 #include "online/GPGSIds.h"
@@ -64,8 +66,8 @@ std::optional<int32_t> ParseTypedInt(std::string_view text) {
 static_assert(std::size(kKeyNames) == 19);
 
 StatsController::StatsController(engine::PreferenceStore& store, Analytics& analytics, Localisation& localisation,
-                                 GameServicesClient& gameServices)
-    : store_(store), analytics_(analytics), localisation_(localisation), gameServices_(&gameServices) {
+                                 GameServicesClient& gameServices, engine::DebugLog& log)
+    : store_(store), analytics_(analytics), localisation_(localisation), gameServices_(&gameServices), log_(log) {
   for (size_t i = 0; i < kKeyCount; ++i) entryNames_[i] = EncryptorDecryptor::GetSha256Hash(kKeyNames[i]);
 }
 
@@ -128,7 +130,22 @@ void StatsController::WriteSetting(std::string_view key, int32_t value) {
 
 // --- Level ---------------------------------------------------------------------------------
 
-int32_t StatsController::GetLevel() { return ReadInt(kLevel, 1); }
+int32_t StatsController::GetLevel() {
+  const int32_t level = ReadInt(kLevel, 1);
+  if (level >= minLevel && level <= maxLevel) return level;
+  const int32_t repaired = std::clamp(level, minLevel, maxLevel);
+  // Repaired once per bad value: a store that takes no writes still gets a level the tables can
+  // use on every read, without a write and a log line each time.
+  if (repairedLevel_ == level) return repaired;
+  repairedLevel_ = level;
+  log_.LogError("the stored level " + std::to_string(level) + " is outside " + std::to_string(minLevel) + " to " +
+                std::to_string(maxLevel) + "; repaired to " + std::to_string(repaired));
+  try {
+    WriteInt(kLevel, repaired);
+  } catch (const engine::StorageError&) {
+  }
+  return repaired;
+}
 
 void StatsController::SetLevel(int32_t value) {
   WriteInt(kLevel, value);

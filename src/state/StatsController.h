@@ -14,6 +14,7 @@ namespace vornak {
 
 namespace engine {
 class PreferenceStore;
+class DebugLog;
 class Element;
 class InputField;
 }  // namespace engine
@@ -26,9 +27,12 @@ class StatsController : public engine::Component {
  public:
   static constexpr int32_t hpMultiplier = 45;
   static constexpr int32_t maxEnergy = 500;
+  // The levels the experience table has: a stored level indexes it, so it is kept inside.
+  static constexpr int32_t minLevel = 1;
+  static constexpr int32_t maxLevel = 4000;
 
   StatsController(engine::PreferenceStore& store, Analytics& analytics, Localisation& localisation,
-                  GameServicesClient& gameServices);
+                  GameServicesClient& gameServices, engine::DebugLog& log);
 
   // The automatic-fight page's healing controls; the menu controller for milestone popups.
   void Wire(MenuController& menuController, engine::Element& healTypeGold, engine::Element& healTypeEnergy,
@@ -37,6 +41,8 @@ class StatsController : public engine::Component {
 
   void Start() override;
 
+  // A stored level outside minLevel..maxLevel (a damaged store, a cloud record) is repaired to the
+  // nearest valid one, written back and logged.
   int32_t GetLevel();
   void SetLevel(int32_t value);
   void AddLevel(int32_t value);
@@ -133,6 +139,9 @@ class StatsController : public engine::Component {
   engine::Element* healTypeGold_ = nullptr;
   engine::Element* healTypeEnergy_ = nullptr;
   engine::InputField* healInput_ = nullptr;
+  engine::DebugLog& log_;
+  // The last out-of-range level logged: a store that cannot take the repair is not logged again.
+  std::optional<int32_t> repairedLevel_;
   std::array<std::string, kKeyCount> entryNames_;  // hashed once per key: the hash never changes
 };
 

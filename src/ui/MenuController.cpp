@@ -203,8 +203,10 @@ void MenuController::ShowDialogPopup(const std::string& text, const std::string&
 }
 
 void MenuController::HideDialogPopup() {
+  const bool wasOpen = popups_.DialogPopup->ActiveSelf();
   popups_.DialogPopup->SetActive(false);
   popups_.blacksmithStatus->SetActive(false);
+  if (wasOpen && hooks_.dialogClosed) hooks_.dialogClosed();
 }
 
 void MenuController::ShowBlacksmithStatus(const std::string& text) {

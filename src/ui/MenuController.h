@@ -62,6 +62,8 @@ class MenuController : public engine::Component {
     std::function<void(const std::string& url)> linkNotOpened;
     // Closes the game services' page over the game, when one is open (true: it was).
     std::function<bool()> closeServicePage;
+    // The dialog popup was closed (its close button, the back key or its caller).
+    std::function<void()> dialogClosed;
   };
 
   // The outside links by their "target" names ("game_playstore", "discord", ...).

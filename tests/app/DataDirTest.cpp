@@ -86,5 +86,26 @@ TEST_F(DataDirTest, ALinkOutsideTheDataFolderStopsTheStart) {
   }
 }
 
+// A number no reader can hold is a broken file like any other, never an abort.
+TEST_F(DataDirTest, AnOverflowingNumberInAnyDataFileStopsTheStartNamingTheFile) {
+  for (const char* file : {"items.json", "monsters.json", "links.json", "scenes/MainScene.json", "scenes/ShopGUI.json",
+                           "lang/English.json", "lang/German.json", "music/playlist.json"}) {
+    SCOPED_TRACE(file);
+    const std::filesystem::path path = data.path() / file;
+    const std::string original = [&] {
+      std::ifstream in(path, std::ios::binary);
+      return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }();
+    std::ofstream(path, std::ios::trunc) << "[1E400]";
+    try {
+      Open();
+      ADD_FAILURE() << "an overflowing number must not load";
+    } catch (const engine::DataError& error) {
+      EXPECT_NE(std::string(error.what()).find(file), std::string::npos) << error.what();
+    }
+    std::ofstream(path, std::ios::trunc | std::ios::binary) << original;
+  }
+}
+
 }  // namespace
 }  // namespace vornak

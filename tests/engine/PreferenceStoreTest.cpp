@@ -457,10 +457,19 @@ std::vector<UnreadableCase> UnreadableCases() {
          WriteBytes(f, bytes);
        }},
       {"a few garbage bytes", [](const fs::path& f) { WriteBytes(f, "not a database"); }},
-      {"database header over garbage",
+      {"an empty file", [](const fs::path& f) { WriteBytes(f, ""); }},
+      {"a store cut short",
        [](const fs::path& f) {
-         WriteBytes(f, std::string("SQLite format 3\0", 16) + std::string(4080, '\x5a'));
+         {
+           DebugLog quiet;
+           quiet.SetEchoToStderr(false);
+           SqlitePreferenceStore store(f, quiet);
+           for (int i = 0; i < 400; ++i) store.SetString("Key" + std::to_string(i), std::string(200, 'v'));
+         }
+         fs::resize_file(f, 4096 * 2 + 100);
        }},
+      {"database header over garbage",
+       [](const fs::path& f) { WriteBytes(f, std::string("SQLite format 3\0", 16) + std::string(4080, '\x5a')); }},
       {"table of another shape",
        [](const fs::path& f) {
          RawExec(f, "CREATE TABLE prefs(name TEXT, value TEXT); INSERT INTO prefs VALUES('a','b');");

@@ -118,6 +118,10 @@ TEST_F(InventoryFileTest, UnreadableFileIsSetAsideReportedAndTheListStartsEmpty)
     EXPECT_EQ(folder.Read(aside), c.content);
     ASSERT_EQ(ErrorLines().size(), errorsBefore + 1);
     EXPECT_NE(ErrorLines().back().find(aside), std::string::npos) << ErrorLines().back();
+    // Both files named with their folder, so the line says where to look.
+    EXPECT_NE(ErrorLines().back().find((dir.path() / "Inventory.dat").string() + " "), std::string::npos)
+        << ErrorLines().back();
+    EXPECT_NE(ErrorLines().back().find((dir.path() / aside).string()), std::string::npos) << ErrorLines().back();
 
     // The next save starts a new file beside the kept one.
     items.AddItem(MakeItem("Cap", Items::ItemType::HELMET));

@@ -196,6 +196,35 @@ TEST_F(PlatformFixture, OpeningKeepsTheVersionWithTheLongestPlayedTime) {
   EXPECT_EQ(std::get<1>(*read), "long");
 }
 
+// Valid JSON of the wrong shape is kept aside like a file that is no JSON at all; the slot then
+// opens empty and the next commit writes a new file beside the kept one.
+TEST_F(PlatformFixture, ASavedGameThatIsNotARecordIsSetAsideLikeACorruptOne) {
+  SignInNew("Ann");
+  const auto folder = *client.CurrentProfileFolder();
+  for (const char* content :
+       {"{not json", "[1, 2]", R"({"versions": 5})", R"({"versions": [7]})", R"({"versions": [{"data": 5}]})",
+        R"({"versions": [{"data": "not base64!"}]})", R"({"versions": [{"data": "bG9uZw==", "played": "long"}]})",
+        R"({"versions": [{"data": "bG9uZw==", "saved": 1.5}]})"}) {
+    SCOPED_TRACE(content);
+    std::filesystem::remove(folder / "saved-slot.json.unreadable");
+    std::ofstream(folder / "saved-slot.json") << content;
+    std::optional<std::tuple<SavedGameStatus, LocalGameServices::SavedGame>> opened;
+    client.OpenWithAutomaticConflictResolution("slot", LocalGameServices::DataSource::ReadCacheOrNetwork,
+                                               LocalGameServices::ConflictResolutionStrategy::UseLongestPlaytime,
+                                               Capture(opened));
+    Frame();
+    ASSERT_EQ(std::get<0>(*opened), SavedGameStatus::Success);
+    std::optional<std::tuple<SavedGameStatus, std::optional<std::string>>> read;
+    client.ReadBinaryData(std::get<1>(*opened), Capture(read));
+    Frame();
+    EXPECT_EQ(std::get<0>(*read), SavedGameStatus::Success);
+    EXPECT_EQ(std::get<1>(*read), std::nullopt);
+    std::ifstream aside(folder / "saved-slot.json.unreadable");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(aside)), {}), content);
+    EXPECT_FALSE(std::filesystem::exists(folder / "saved-slot.json"));
+  }
+}
+
 TEST(SavedGameStatusTest, NamesTheFourFailuresAndNumbersTheRest) {
   EXPECT_EQ(SavedGameStatusName(SavedGameStatus::TimeoutError), "TimeoutError");
   EXPECT_EQ(SavedGameStatusName(SavedGameStatus::InternalError), "InternalError");

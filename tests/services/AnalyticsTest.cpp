@@ -174,5 +174,31 @@ TEST_F(EventLogFileTest, AFileThatCannotBeWrittenIsReportedOnceAndNeverThrows) {
             std::vector<std::string>{R"({"time":"2024-03-05 14:07:09","name":"login","params":[]})"});
 }
 
+// At 10 MB the file becomes the one old generation: the event that would pass the limit starts a
+// new file, and the next rotation replaces the older generation.
+TEST_F(EventLogFileTest, TheFileRotatesAtTenMegabytesKeepingOneOldGeneration) {
+  const auto file = folder_ / "events.log";
+  const auto old = folder_ / "events.log.1";
+  EventLogFile sink(file, clock_, log_);
+  const std::string line = R"({"time":"2024-03-05 14:07:09","name":"login","params":[]})";
+  for (const char* round : {"first", "second"}) {
+    SCOPED_TRACE(round);
+    { std::ofstream(file, std::ios::trunc) << round << '\n'; }
+    // Room for exactly one more line: it goes into this file.
+    std::filesystem::resize_file(file, EventLogFile::maxBytes - line.size() - 1);
+    sink.LogEvent({"login", {}});
+    EXPECT_EQ(std::filesystem::file_size(file), EventLogFile::maxBytes);
+    sink.LogEvent({"login", {}});
+    EXPECT_EQ(ReadLines(file), std::vector<std::string>{line});
+    std::ifstream kept(old);
+    std::string first;
+    std::getline(kept, first);
+    EXPECT_EQ(first, round);
+    EXPECT_EQ(std::filesystem::file_size(old), EventLogFile::maxBytes);
+  }
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "events.log.2"));
+  EXPECT_TRUE(log_.Lines().empty());
+}
+
 }  // namespace
 }  // namespace vornak

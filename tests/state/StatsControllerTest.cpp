@@ -13,7 +13,10 @@ namespace {
 
 class StatsControllerTest : public ::testing::Test {
  protected:
-  void SetUp() override { stats().SetGameServices(services); }
+  void SetUp() override {
+    stats().SetGameServices(services);
+    scene->log.SetKeepLines(true);
+  }
   StatsController& stats() { return scene->statsController; }
   engine::MemoryPreferenceStore& store() { return static_cast<engine::MemoryPreferenceStore&>(*scene->store); }
   void StoreRaw(const std::string& key, const std::string& readable) {
@@ -145,6 +148,30 @@ TEST_F(StatsControllerTest, MaxHealthFollowsTheLevelFormula) {
   for (const auto& c : cases) {
     stats().SetLevel(c.level);
     EXPECT_EQ(stats().GetMaxHp(), c.maxHp) << c.level;
+  }
+}
+
+// A level outside the table (a damaged store, a cloud record) would index outside it: it is
+// repaired to the nearest level when read, written back, and logged once.
+TEST_F(StatsControllerTest, AStoredLevelOutsideTheTableIsRepairedWhenRead) {
+  struct Case {
+    const char* stored;
+    int32_t level;
+  };
+  for (const Case& c :
+       {Case{"-3", 1}, Case{"0", 1}, Case{"-2147483648", 1}, Case{"4001", 4000}, Case{"2147483647", 4000}}) {
+    SCOPED_TRACE(c.stored);
+    StoreRaw("Level", c.stored);
+    const size_t linesBefore = scene->log.Lines().size();
+    EXPECT_EQ(stats().GetLevel(), c.level);
+    EXPECT_EQ(stats().GetMaxHp(), StatsController::MaxHpForLevel(c.level));
+    scene->experienceController.GetExperienceToNextLevel();
+    scene->experienceController.GetTotalExperience();
+    EXPECT_EQ(store().GetString(EncryptorDecryptor::GetSha256Hash("Level"), "0"),
+              EncryptorDecryptor::EncryptDecrypt(true, std::to_string(c.level)));
+    const auto lines = scene->log.Lines();
+    ASSERT_EQ(lines.size(), linesBefore + 1);
+    EXPECT_NE(lines.back().find(std::string("level ") + c.stored), std::string::npos) << lines.back();
   }
 }
 

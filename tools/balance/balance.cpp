@@ -547,7 +547,7 @@ int Main(int argc, char** argv) {
   Analytics analytics;
   Localisation localisation(store, log);
   OfflineGameServicesClient services;
-  StatsController stats(store, analytics, localisation, services);
+  StatsController stats(store, analytics, localisation, services, log);
   ExperienceController experience(stats, analytics);
   experience.CreateTable();
 

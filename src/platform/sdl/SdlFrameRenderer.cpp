@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <stdexcept>
+#include <string>
 
 #include "platform/sdl/FontCache.h"
 #include "platform/sdl/SdlError.h"
@@ -44,9 +45,15 @@ void SdlFrameRenderer::RenderToPng(engine::Element& root, const std::filesystem:
     painter.Draw(root, width, height);
     SDL_RenderFlush(renderer.get());
   }
-  if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0) {
-    throw SdlError("cannot write the screenshot " + file.string() + ": " + IMG_GetError());
-  }
+  // The file is closed here, not by the image library, because a full disk often shows only when
+  // the last buffered bytes are written at close.
+  SDL_RWops* out = SDL_RWFromFile(file.string().c_str(), "wb");
+  if (!out) throw SdlError("cannot write the screenshot " + file.string() + ": " + SDL_GetError());
+  const bool written = IMG_SavePNG_RW(surface.get(), out, 0) == 0;
+  std::string why = written ? std::string() : IMG_GetError();
+  const bool closed = SDL_RWclose(out) == 0;
+  if (written && !closed) why = SDL_GetError();
+  if (!written || !closed) throw SdlError("cannot write the screenshot " + file.string() + ": " + why);
 }
 
 }  // namespace vornak::sdl
