@@ -42,10 +42,10 @@ struct Fixture {
     dir = vornak::bench::FreshSaveFolder(memoryStore ? "battle-bench-memory" : "battle-bench-file");
     scene = std::make_unique<vornak::MainScene>(vornak::bench::SceneOptions(dir, memoryStore));
     monsters = std::make_unique<vornak::Monsters>(scene->random, vornak::Monsters::MonstersList{kMonster});
-    fight = std::make_unique<FightController>(scene->statsController, scene->experienceController, *monsters,
-                                              scene->random, scene->analytics, scene->localisation, scene->gameManager,
-                                              scene->menuController,
-                                              FightController::Elements{&versus, &log, &summary, &result, &autoBtn});
+    fight =
+        std::make_unique<FightController>(scene->statsController, scene->experienceController, *monsters, scene->random,
+                                          scene->analytics, scene->localisation, scene->menuController,
+                                          FightController::Elements{&versus, &log, &summary, &result, &autoBtn});
     scene->Load();
     vornak::StatsController& stats = scene->statsController;
     stats.SetLevel(kLevel);

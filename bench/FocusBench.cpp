@@ -19,7 +19,7 @@ struct Shop {
     scene->statsController.AcceptTOS(true);
     scene->Load();
     scene->Run(1.5);
-    scene->menuController.GoToMenu("shop");
+    scene->menuController.GoToMenu(PageId::Shop);
     scene->Run(0.6);
     scene->focus.Press(engine::NavKey::Tab);  // the frame shows
   }

@@ -30,10 +30,10 @@ struct Fixture {
     Items::ItemList catalogue = vornak::ItemCatalogue::Load(options.dataDir / "items.json");
     items =
         std::make_unique<Items>(catalogue, Items::Engine{scene->dataFolder, scene->log, scene->random, *scene->clock},
-                                scene->statsController, scene->gameServices);
+                                scene->statsController, scene->achievementReporter);
     items->LoadInventory();
     // A late-game backpack: drawn items, upgraded, so the numbers are long.
-    for (int i = 0; i < Items::maxSlots; ++i) {
+    for (int i = 0; i < Items::MaxSlots; ++i) {
       auto item = items->GetRandomItem(4000);
       for (int step = 0; step < 60; ++step) {
         auto next = Items::NextUpgrade(*item);

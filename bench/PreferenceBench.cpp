@@ -89,16 +89,19 @@ void BM_BareSqliteWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_BareSqliteWrite);
 
+// A write, with the status bar's part of the display copy read again and compared.
 void BM_SetEnergy(benchmark::State& state) {
   Fixture& f = Shared();
   for (auto _ : state) f.scene->statsController.SetEnergy(250);
 }
 BENCHMARK(BM_SetEnergy);
 
-void BM_RefreshStats(benchmark::State& state) {
+// The four-a-second refresh when nothing changed: seven reads, then the status bar compares and
+// draws nothing; against seven bare reads it should be about 1.
+void BM_RefreshBars(benchmark::State& state) {
   Fixture& f = Shared();
-  for (auto _ : state) f.scene->gameManager.RefreshStats();
+  for (auto _ : state) f.scene->gameManager.RefreshBars();
 }
-BENCHMARK(BM_RefreshStats);
+BENCHMARK(BM_RefreshBars);
 
 }  // namespace

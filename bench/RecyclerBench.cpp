@@ -12,7 +12,7 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/LayoutLoader.h"
 #include "engine/widgets/ScrollArea.h"
-#include "ui/RecyclerView.h"
+#include "ui/RecyclingList.h"
 
 namespace {
 
@@ -32,34 +32,36 @@ const char* const kLayout = R"({
   }
 })";
 
-struct Holder : ui::ViewHolder<engine::Button> {
-  explicit Holder(engine::Element& row)
-      : ViewHolder(row),
+struct BenchRow : ui::ListRow {
+  explicit BenchRow(engine::Element& row)
+      : ListRow(row),
+        button(dynamic_cast<engine::Button&>(row)),
         name(row.Get<engine::Label>("Name")),
         level(row.Get<engine::Label>("Level")),
         hp(row.Get<engine::Label>("Hp")) {}
+  engine::Button& button;
   engine::Label& name;
   engine::Label& level;
   engine::Label& hp;
 };
 
-class BenchList : public ui::RecyclerView<Holder>::Adapter {
+class BenchAdapter : public ui::RecyclingListAdapter {
  public:
-  BenchList(engine::Element& list, engine::Scheduler& scheduler, const engine::LayoutLoader& layout, int items)
-      : Adapter(list, scheduler), layout_(layout), items_(items) {}
-  int GetItemCount() const override { return items_; }
-  long binds = 0;
-
- protected:
-  engine::Element& OnCreateViewHolder(engine::Element& parent) override { return layout_.Instantiate("Row", parent); }
-  void OnBindViewHolder(Holder& holder, int index) override {
-    ++binds;
-    holder.name.SetText("Monster " + std::to_string(index));
-    holder.level.SetText("Level: " + std::to_string(index + 1));
-    holder.hp.SetText("HP: " + std::to_string(index * 10));
-    holder.itemView->RemoveAllListeners();
-    holder.itemView->AddListener([index] { benchmark::DoNotOptimize(index); });
+  BenchAdapter(const engine::LayoutLoader& layout, int items) : layout_(layout), items_(items) {}
+  int ItemCount() const override { return items_; }
+  std::unique_ptr<ui::ListRow> CreateRow(engine::Element& parent) override {
+    return std::make_unique<BenchRow>(layout_.Instantiate("Row", parent));
   }
+  void BindRow(ui::ListRow& listRow, int index) override {
+    ++binds;
+    auto& row = static_cast<BenchRow&>(listRow);
+    row.name.SetText("Monster " + std::to_string(index));
+    row.level.SetText("Level: " + std::to_string(index + 1));
+    row.hp.SetText("HP: " + std::to_string(index * 10));
+    row.button.RemoveAllListeners();
+    row.button.AddListener([index] { benchmark::DoNotOptimize(index); });
+  }
+  long binds = 0;
 
  private:
   const engine::LayoutLoader& layout_;
@@ -70,16 +72,17 @@ struct Fixture {
   explicit Fixture(int items) : layout(engine::LayoutLoader::FromJson(nlohmann::json::parse(kLayout), "bench")) {
     area = &root.Add<engine::ScrollArea>("List");
     area->sizeDelta = {1000, 1600};
-    list = std::make_unique<BenchList>(*area, scheduler, layout, items);
+    adapter = std::make_unique<BenchAdapter>(layout, items);
+    list = std::make_unique<ui::RecyclingList>(*area, *adapter, scheduler);
     list->Awake();
     list->ScrollTo(items / 2);
     scheduler.Advance(1.0 / 60.0);
   }
-  size_t Alive() const { return list->layoutManager->Grid->Children().size(); }
+  size_t Alive() const { return list->layout->grid->Children().size(); }
   // A finger move of `along` units; turns back at either end so every step scrolls.
   void Step(float along) {
-    const float d = list->layoutManager->Distance();
-    const float end = list->layoutManager->EndLimit();
+    const float d = list->layout->Distance();
+    const float end = list->layout->EndLimit();
     if (d + direction * along > end || d + direction * along < 0.0f) direction = -direction;
     area->OnDrag({0.0f, direction * along});
     maxAlive = std::max(maxAlive, Alive());
@@ -89,7 +92,8 @@ struct Fixture {
   engine::Element root{"Root"};
   engine::LayoutLoader layout;
   engine::ScrollArea* area;
-  std::unique_ptr<BenchList> list;
+  std::unique_ptr<BenchAdapter> adapter;
+  std::unique_ptr<ui::RecyclingList> list;
   float direction = 1.0f;
   size_t maxAlive = 0;
 };
@@ -98,14 +102,14 @@ void Report(benchmark::State& state, Fixture& f, long bindsBefore) {
   state.counters["rows_alive"] = static_cast<double>(f.Alive());
   state.counters["max_rows_alive"] = static_cast<double>(f.maxAlive);
   state.counters["binds_per_op"] =
-      benchmark::Counter(static_cast<double>(f.list->binds - bindsBefore), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(f.adapter->binds - bindsBefore), benchmark::Counter::kAvgIterations);
 }
 
 // One finger held down, moving `along` units a step.
 void RunScrollSteps(benchmark::State& state, float along) {
   Fixture f(static_cast<int>(state.range(0)));
   f.area->OnPointerDown({0, 0});
-  const long before = f.list->binds;
+  const long before = f.adapter->binds;
   for (auto _ : state) f.Step(along);
   f.area->OnPointerUp();
   Report(state, f, before);
@@ -116,7 +120,7 @@ void BM_ScrollStepRow(benchmark::State& state) { RunScrollSteps(state, 200.0f); 
 
 void BM_Rebuild(benchmark::State& state) {
   Fixture f(static_cast<int>(state.range(0)));
-  const long before = f.list->binds;
+  const long before = f.adapter->binds;
   for (auto _ : state) {
     f.list->NotifyDatasetChanged();
     f.maxAlive = std::max(f.maxAlive, f.Alive());

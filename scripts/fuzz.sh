@@ -41,7 +41,7 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 failed=()
 for target in CodecDecodeFuzz InventoryTextFuzz CloudRecordFuzz LayoutLoaderFuzz CatalogueFuzz RichTextFuzz \
-  DateParserFuzz ConsoleLineFuzz; do
+  DateParserFuzz ConsoleLineFuzz SaveFileFuzz; do
   # The corpus grows in a folder of its own; the seeds stay as they were made.
   corpus="$fuzz/corpus/$target"
   findings="$fuzz/findings/$target"

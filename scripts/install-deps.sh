@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Vornak needs, and only those missing.
-# Usage: scripts/install-deps.sh [--with-gallery]
-# Runs apt-get (with sudo when not root) only when something is missing; quiet otherwise.
+# Usage: scripts/install-deps.sh [--packaging] [--with-gallery]
+#   --packaging     also what building and checking the Debian package needs (scripts/package.sh)
 #   --with-gallery  also ImageMagick, which tools/gallery.sh joins the screenshots with
+# Runs apt-get (with sudo when not root) only when something is missing; quiet otherwise.
 set -euo pipefail
 
 # The headless game, its tests and its benchmarks.
@@ -10,6 +11,8 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsqlite3-dev nlohmann-json3-dev libssl-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # The icon's PNG sizes are rendered from its SVG at build time.
+  librsvg2-bin
   # The window front end (src/platform/sdl), part of every build.
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
 )
@@ -17,9 +20,13 @@ PACKAGES=(
 for arg in "$@"; do
   case "$arg" in
     --with-window) ;; # still accepted; the window is always included
+    --packaging)
+      # dpkg-shlibdeps, and the checkers of the desktop entry and the software-centre description.
+      PACKAGES+=(dpkg-dev desktop-file-utils appstream)
+      ;;
     --with-gallery) PACKAGES+=(imagemagick) ;;
     -h | --help)
-      sed -n '2,5s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
+      sed -n '2,6s/^# \{0,1\}//p' "${BASH_SOURCE[0]}"
       exit 0
       ;;
     *)

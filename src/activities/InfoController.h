@@ -15,9 +15,9 @@ class StatsController;
 
 class InfoController : public engine::Component {
  public:
-  InfoController(StatsController& stats, ExperienceController& exp, Localisation& localisation,
-                 engine::Element& page, engine::Typewriter& infoText);
-  void UpdateInformations();
+  InfoController(StatsController& stats, ExperienceController& exp, Localisation& localisation, engine::Element& page,
+                 engine::Typewriter& infoText);
+  void UpdateInformation();
 
  private:
   StatsController& stats_;

@@ -9,7 +9,7 @@
 #include "engine/Rounding.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Element.h"
-#include "game/GameManager.h"
+#include "game/NumberFormat.h"
 #include "services/Analytics.h"
 #include "services/Localisation.h"
 #include "state/StatsController.h"
@@ -18,8 +18,7 @@
 namespace vornak {
 
 RuinsController::RuinsController(Services services, engine::Element& page, engine::Button& ruinsBtn)
-    : gameManager_(services.gameManager),
-      menuController_(services.menuController),
+    : menuController_(services.menuController),
       statsController_(services.statsController),
       taskController_(services.taskController),
       items_(services.items),
@@ -44,7 +43,7 @@ void RuinsController::EnterRuins() {
     return;
   }
   if (statsController_.GetHp() <= 0) {
-    menuController_.GoToMenu("shaman");
+    menuController_.GoToMenu(PageId::Shaman);
     return;
   }
   const int32_t level = statsController_.GetLevel();
@@ -59,7 +58,7 @@ void RuinsController::EnterRuins() {
     statsController_.SetHp(0);
     message = localisation_.Get("RUINS_DEATH");
   } else {
-    message = localisation_.Format("RUINS_GHOST", {GameManager::ChangeNumber(gold)});
+    message = localisation_.Format("RUINS_GHOST", {ChangeNumber(gold)});
     statsController_.AddGold(gold);
     if (itemRoll <= 7499) {
       if (items_.EmptySlots() <= 0) {
@@ -71,7 +70,7 @@ void RuinsController::EnterRuins() {
         items_.AddItem(item);
         message += localisation_.Format("RUINS_DROP", {item->name, int64_t{item->level}});
         // The drop may be the very item the task asks for; the page beside it says so at once.
-        taskController_.UpdateInformations();
+        taskController_.UpdateInformation();
       }
     }
   }
@@ -79,7 +78,6 @@ void RuinsController::EnterRuins() {
   menuController_.ShowInfoPopup(message);
   statsController_.AddEnergy(-EnergyCost);
   statsController_.AddRuinDiscovered();
-  gameManager_.RefreshStats();
 }
 
 }  // namespace vornak

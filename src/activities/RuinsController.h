@@ -14,7 +14,6 @@ class Element;
 class Random;
 }  // namespace engine
 class Analytics;
-class GameManager;
 class Localisation;
 class MenuController;
 class StatsController;
@@ -23,7 +22,6 @@ class TaskController;
 class RuinsController {
  public:
   struct Services {
-    GameManager& gameManager;
     MenuController& menuController;
     StatsController& statsController;
     TaskController& taskController;
@@ -44,7 +42,6 @@ class RuinsController {
   static void UpgradeDroppedItem(Items::Item& item);
 
  private:
-  GameManager& gameManager_;
   MenuController& menuController_;
   StatsController& statsController_;
   TaskController& taskController_;

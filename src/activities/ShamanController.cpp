@@ -6,7 +6,7 @@
 
 #include "engine/widgets/Element.h"
 #include "engine/widgets/Label.h"
-#include "game/GameManager.h"
+#include "game/NumberFormat.h"
 #include "services/Analytics.h"
 #include "services/Localisation.h"
 #include "state/StatsController.h"
@@ -15,11 +15,10 @@
 namespace vornak {
 
 ShamanController::ShamanController(StatsController& statsController, MenuController& menuController,
-                                   GameManager& gameManager, Analytics& analytics, Localisation& localisation,
-                                   engine::Element& page, engine::Label& goldText, engine::Label& energyText)
+                                   Analytics& analytics, Localisation& localisation, engine::Element& page,
+                                   engine::Label& goldText, engine::Label& energyText)
     : statsController_(statsController),
       menuController_(menuController),
-      gameManager_(gameManager),
       analytics_(analytics),
       localisation_(localisation),
       goldText_(goldText),
@@ -48,7 +47,7 @@ void ShamanController::RefreshCost() {
 
 void ShamanController::RefreshButtons() {
   RefreshCost();
-  goldText_.SetText(localisation_.Format("SHAMAN_RECOVER_GOLD", {GameManager::ChangeNumber(goldCost)}));
+  goldText_.SetText(localisation_.Format("SHAMAN_RECOVER_GOLD", {ChangeNumber(goldCost)}));
   energyText_.SetText(localisation_.Format("SHAMAN_RECOVER_ENERGY", {int64_t{energyCost}}));
 }
 
@@ -83,7 +82,6 @@ void ShamanController::RecoverForGold() {
   statsController_.AddGold(-goldCost);
   energyCost = 0;
   goldCost = 0;
-  gameManager_.RefreshStats();
   RefreshButtons();
 }
 
@@ -100,7 +98,6 @@ void ShamanController::RecoverForEnergy() {
   statsController_.AddEnergy(-energyCost);
   energyCost = 0;
   goldCost = 0;
-  gameManager_.RefreshStats();
   RefreshButtons();
 }
 

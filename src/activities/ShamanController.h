@@ -13,15 +13,14 @@ class Element;
 class Label;
 }  // namespace engine
 class Analytics;
-class GameManager;
 class Localisation;
 class MenuController;
 class StatsController;
 
 class ShamanController : public engine::Component {
  public:
-  ShamanController(StatsController& statsController, MenuController& menuController, GameManager& gameManager,
-                   Analytics& analytics, Localisation& localisation, engine::Element& page, engine::Label& goldText,
+  ShamanController(StatsController& statsController, MenuController& menuController, Analytics& analytics,
+                   Localisation& localisation, engine::Element& page, engine::Label& goldText,
                    engine::Label& energyText);
 
   // The prices of healing from `hp` to `maxHp`: half the missing health (at most 100000) in gold,
@@ -48,7 +47,6 @@ class ShamanController : public engine::Component {
 
   StatsController& statsController_;
   MenuController& menuController_;
-  GameManager& gameManager_;
   Analytics& analytics_;
   Localisation& localisation_;
   engine::Label& goldText_;

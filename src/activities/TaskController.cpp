@@ -15,8 +15,8 @@
 #include "game/NumberFormat.h"
 #include "items/ItemCatalogue.h"
 #include "items/Items.h"
-#include "online/GameServicesClient.h"
 #include "progression/ExperienceController.h"
+#include "services/AchievementReporter.h"
 #include "services/Analytics.h"
 #include "services/Localisation.h"
 #include "state/StatsController.h"
@@ -34,7 +34,7 @@ TaskController::TaskController(Services services, Elements elements)
       localisation_(services.localisation),
       analytics_(services.analytics),
       random_(services.random),
-      reporter_(services.stats, services.experienceController, services.items, services.gameServices),
+      reporter_(services.reporter),
       elements_(elements) {
   const std::pair<const void*, const char*> needed[] = {{elements_.taskInfo, "taskInfo"},
                                                         {elements_.taskInfoBtn, "taskInfoBtn"},
@@ -51,11 +51,11 @@ TaskController::TaskController(Services services, Elements elements)
 }
 
 void TaskController::VerifyStats() {
-  if (stats_.TasksInitiaded() == 0) {
-    stats_.SetTasksInitiaded();
+  if (stats_.TasksInitiated() == 0) {
+    stats_.SetTasksInitiated();
     GenerateTask();
   } else {
-    UpdateInformations();
+    UpdateInformation();
   }
 }
 
@@ -77,10 +77,10 @@ void TaskController::GenerateTask() {
   stats_.SetCurrentTaskItemLevel(itemLevel);
   stats_.SetCurrentTaskItem(items_.GetRandomItem(level)->name);
   stats_.SetCurrentTaskMonster(monsters_.GetRandomMonster(level).name);
-  UpdateInformations();
+  UpdateInformation();
 }
 
-void TaskController::UpdateInformations() {
+void TaskController::UpdateInformation() {
   const int32_t completed = stats_.GetTasksCompleted();
   const std::string monster = stats_.GetCurrentTaskMonster();
   const std::string item = stats_.GetCurrentTaskItem();
@@ -121,7 +121,7 @@ void TaskController::CheckTask() {
   const int32_t itemLevel = stats_.GetCurrentTaskItemLevel();
   const int32_t kills = stats_.GetCurrentTaskKills();
   if (kills < stats_.GetCurrentTaskMonstersCount() || !items_.CheckHaveItem(item, itemLevel)) {
-    UpdateInformations();
+    UpdateInformation();
     menuController_.ShowInfoPopup(localisation_.Get("TASK_NOT_END"));
     return;
   }

@@ -5,8 +5,6 @@
 
 #include <cstdint>
 
-#include "online/AchievementReporter.h"
-
 namespace vornak {
 
 namespace engine {
@@ -15,10 +13,10 @@ class Image;
 class Label;
 class Random;
 }  // namespace engine
+class AchievementReporter;
 class Analytics;
 class ExperienceController;
 class FightController;
-class GameServicesClient;
 class Items;
 class Localisation;
 class MenuController;
@@ -48,7 +46,7 @@ class TaskController {
     Localisation& localisation;
     Analytics& analytics;
     engine::Random& random;
-    GameServicesClient& gameServices;
+    AchievementReporter& reporter;
   };
 
   // Past this level every task pays the same, whatever the level needs.
@@ -57,12 +55,9 @@ class TaskController {
 
   // Binds the complete and replace buttons; the fight button is bound by every refresh.
   TaskController(Services services, Elements elements);
-  // The game-services client changes when the player signs in or out.
-  void SetGameServices(GameServicesClient& gameServices) { reporter_.SetGameServices(gameServices); }
-
   // Makes sure a task has been drawn, else just refreshes the page.
   void VerifyStats();
-  void UpdateInformations();
+  void UpdateInformation();
   void CheckTask();
   void ResetTask();
 
@@ -85,7 +80,7 @@ class TaskController {
   Localisation& localisation_;
   Analytics& analytics_;
   engine::Random& random_;
-  AchievementReporter reporter_;  // the same batch the sign-in and the 60 s timer send
+  AchievementReporter& reporter_;  // the same batch the sign-in and the 60 s timer send
   Elements elements_;
 };
 

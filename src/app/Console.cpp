@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <stdexcept>
+#include <variant>
 
 #include "app/MainScene.h"
 #include "engine/PreferenceStore.h"
@@ -19,6 +20,7 @@
 #include "engine/widgets/TreeDump.h"
 #include "items/InventoryText.h"
 #include "services/EventLogFile.h"
+#include "state/PlayerFields.h"
 
 namespace vornak {
 
@@ -268,7 +270,7 @@ void Console::Register() {
   };
   commands_["page"] = [this](const auto& args) {
     ExpectArgs(args, 0, "page");
-    out_ << scene_.menuController.CurrentMenu() << '\n';
+    out_ << scene_.menuController.CurrentPageName() << '\n';
   };
   commands_["tree"] = [this](const auto& args) {
     if (args.size() > 1) throw CommandError("usage: tree [PATH]");
@@ -421,90 +423,49 @@ std::string Console::TextOf(engine::Element& element, const std::string& path) {
 }
 
 std::string Console::StatsJson() {
-  StatsController& s = scene_.statsController;
   nlohmann::ordered_json j;
-  j["level"] = s.GetLevel();
-  j["hp"] = s.GetHp();
-  j["maxHp"] = s.GetMaxHp();
-  j["energy"] = s.GetEnergy();
-  j["gold"] = s.GetGold();
-  j["exp"] = s.GetExp();
-  j["fights"] = s.GetFights();
-  j["ruins"] = s.GetRuinsDiscovered();
-  j["tasks"] = s.GetTasksCompleted();
-  j["atk"] = s.GetAttack();
-  j["def"] = s.GetDefence();
-  j["taskInit"] = s.TasksInitiaded();
-  j["taskKills"] = s.GetCurrentTaskKills();
-  j["taskKillsCount"] = s.GetCurrentTaskMonstersCount();
-  j["taskMonster"] = s.GetCurrentTaskMonster();
-  j["taskItem"] = s.GetCurrentTaskItem();
-  j["taskItemLevel"] = s.GetCurrentTaskItemLevel();
-  j["tos"] = s.CheckTOS() ? 1 : 0;
-  j["autoHeal"] = s.GetAutoHealValue();
-  j["healType"] = s.GetHealType() ? 1 : 0;
+  for (const PlayerFieldInfo& info : kPlayerFields) {
+    std::visit([&](const auto& value) { j[info.consoleName] = value; }, scene_.statsController.Get(info.field));
+  }
   return j.dump();
 }
 
 void Console::SetStat(const std::string& key, const std::string& value) {
-  StatsController& s = scene_.statsController;
-  auto asInt = [&] { return ParseInteger<int32_t>(value); };
-  auto asLong = [&] { return ParseInteger<int64_t>(value); };
-  auto asFlag = [&] {
-    int32_t flag = asInt();
-    if (flag != 0 && flag != 1) throw CommandError(key + " takes 0 or 1");
-    return flag == 1;
-  };
-  if (key == "level") {
-    const int32_t level = asInt();
-    if (level < StatsController::minLevel || level > StatsController::maxLevel) {
-      throw CommandError("level takes " + std::to_string(StatsController::minLevel) + " to " +
-                         std::to_string(StatsController::maxLevel));
+  const auto row = std::find_if(std::begin(kPlayerFields), std::end(kPlayerFields),
+                                [&](const PlayerFieldInfo& info) { return key == info.consoleName; });
+  if (row == std::end(kPlayerFields)) throw CommandError("unknown key '" + key + "'");
+  // The one derived number is the maximum health.
+  if (row->storage == FieldStorage::Derived) throw CommandError(key + " follows from the level and has no setter");
+  PlayerValue parsed;
+  switch (row->type) {
+    case FieldType::Int: {
+      const int32_t number = ParseInteger<int32_t>(value);
+      // The level indexes the experience table, so the console keeps it inside.
+      if (row->field == PlayerField::Level &&
+          (number < StatsController::MinLevel || number > StatsController::MaxLevel))
+        throw CommandError("level takes " + std::to_string(StatsController::MinLevel) + " to " +
+                           std::to_string(StatsController::MaxLevel));
+      parsed = int64_t{number};
+      break;
     }
-    s.SetLevel(level);
-  } else if (key == "hp") {
-    s.SetHp(asLong());
-  } else if (key == "energy") {
-    s.SetEnergy(asInt());
-  } else if (key == "gold") {
-    s.SetGold(asLong());
-  } else if (key == "exp") {
-    s.SetExp(asLong());
-  } else if (key == "fights") {
-    s.SetFights(asInt());
-  } else if (key == "ruins") {
-    s.SetRuinsDiscovered(asInt());
-  } else if (key == "tasks") {
-    s.SetTasksCompleted(asInt());
-  } else if (key == "atk") {
-    s.SetAttack(asInt());
-  } else if (key == "def") {
-    s.SetDefence(asInt());
-  } else if (key == "taskInit") {
-    if (asInt() != 1) throw CommandError("taskInit can only be set to 1");
-    s.SetTasksInitiaded();
-  } else if (key == "taskKills") {
-    s.SetCurrentTaskKills(asInt());
-  } else if (key == "taskKillsCount") {
-    s.SetCurrentTaskMonstersCount(asInt());
-  } else if (key == "taskMonster") {
-    s.SetCurrentTaskMonster(value);
-  } else if (key == "taskItem") {
-    s.SetCurrentTaskItem(value);
-  } else if (key == "taskItemLevel") {
-    s.SetCurrentTaskItemLevel(asInt());
-  } else if (key == "tos") {
-    s.AcceptTOS(asFlag());
-  } else if (key == "autoHeal") {
-    asInt();  // the setter ignores text that is not a number; the console says so instead
-    s.ChangeAutoHealValue(value);
-  } else if (key == "healType") {
-    s.ToggleHealType(asFlag());
-  } else if (key == "maxHp") {
-    throw CommandError("maxHp follows from the level and has no setter");
-  } else {
-    throw CommandError("unknown key '" + key + "'");
+    case FieldType::Long:
+      parsed = ParseInteger<int64_t>(value);
+      break;
+    case FieldType::Text:
+      parsed = value;
+      break;
+    case FieldType::Flag: {
+      const int32_t flag = ParseInteger<int32_t>(value);
+      if (flag != 0 && flag != 1) throw CommandError(key + " takes 0 or 1");
+      parsed = int64_t{flag};
+      break;
+    }
+    case FieldType::Mark:
+      if (ParseInteger<int32_t>(value) != 1) throw CommandError(key + " can only be set to 1");
+      parsed = int64_t{1};
+      break;
   }
+  scene_.statsController.Set(row->field, parsed);
 }
 
 std::string Console::PopupJson() {

@@ -39,60 +39,61 @@ const engine::LayoutLoader& TileLayout(const std::map<std::string, engine::Layou
 }
 
 ItemServices Services(const ItemPages::Refs& refs) {
-  return ItemServices{refs.menuController, refs.gameManager, refs.stats, refs.items, refs.localisation, refs.analytics};
+  return ItemServices{refs.menuController, refs.stats, refs.items, refs.localisation, refs.analytics};
 }
 
 std::string At(const char* page, const char* path) { return std::string(page) + "/" + path; }
 
-BsMiniGame::Parts MiniGameParts(const ItemPages::Refs& refs) {
+BlacksmithMiniGame::Parts MiniGameParts(const ItemPages::Refs& refs) {
   engine::Element* overlay = refs.menuController.GetOverlays().BSMiniGame;
   if (!overlay) throw engine::DataError("the item pages need the mini-game overlay 'Overlays/BSMiniGame'");
   const std::string panel = ItemPages::MiniGamePanel;
-  return BsMiniGame::Parts{*overlay,
-                           Need<engine::Slider>(refs.root, panel + "/Gauge/Slider"),
-                           Need<engine::Element>(refs.root, panel + "/Gauge/Slider/Line"),
-                           &Need<engine::Element>(refs.root, panel + "/Gauge/Slider/Fill"),
-                           &Need<engine::Image>(refs.root, panel + "/Item/Picture"),
-                           &Need<engine::Label>(refs.root, panel + "/Name")};
+  return BlacksmithMiniGame::Parts{*overlay,
+                                   Need<engine::Slider>(refs.root, panel + "/Gauge/Slider"),
+                                   Need<engine::Element>(refs.root, panel + "/Gauge/Slider/Line"),
+                                   &Need<engine::Element>(refs.root, panel + "/Gauge/Slider/Fill"),
+                                   &Need<engine::Image>(refs.root, panel + "/Item/Picture"),
+                                   &Need<engine::Label>(refs.root, panel + "/Name")};
 }
 
 }  // namespace
 
 ItemPages::ItemPages(Refs refs)
-    : eqStats(refs.stats, refs.localisation, Need<engine::Label>(refs.root, At(EquipmentPage, "Worn/Stats/Text"))),
-      eqBackpack(Services(refs), TileLayout(refs.pageLayouts),
-                 Need<engine::Element>(refs.root, At(EquipmentPage, "Backpack/Scroll/Grid")),
-                 BackpackController::CurrentMenu::BP),
-      eqEquipped(Services(refs), TileLayout(refs.pageLayouts),
-                 Need<engine::Element>(refs.root, At(EquipmentPage, "Worn/Slots")),
-                 EquippedController::CurrentMenu::BP),
+    : equipmentStats(refs.stats, refs.localisation,
+                     Need<engine::Label>(refs.root, At(EquipmentPage, "Worn/Stats/Text"))),
+      equipmentBackpack(Services(refs), TileLayout(refs.pageLayouts),
+                        Need<engine::Element>(refs.root, At(EquipmentPage, "Backpack/Scroll/Grid")),
+                        BackpackController::CurrentMenu::Backpack),
+      equipmentSlots(Services(refs), TileLayout(refs.pageLayouts),
+                     Need<engine::Element>(refs.root, At(EquipmentPage, "Worn/Slots")),
+                     EquippedController::CurrentMenu::Backpack),
       shopBackpack(Services(refs), TileLayout(refs.pageLayouts),
                    Need<engine::Element>(refs.root, At(ShopPage, "Backpack/Scroll/Grid")),
-                   BackpackController::CurrentMenu::SHOP),
+                   BackpackController::CurrentMenu::Shop),
       shop(Services(refs), TileLayout(refs.pageLayouts),
            Need<engine::Element>(refs.root, At(ShopPage, "Offer/Scroll/Grid")), shopBackpack),
-      bsMiniGame(MiniGameParts(refs), refs.menuController, refs.scheduler),
-      blacksmith(Services(refs), refs.random, bsMiniGame),
+      blacksmithMiniGame(MiniGameParts(refs), refs.menuController, refs.scheduler),
+      blacksmith(Services(refs), refs.random, blacksmithMiniGame),
       blacksmithBackpack(Services(refs), TileLayout(refs.pageLayouts),
                          Need<engine::Element>(refs.root, At(BlacksmithPage, "Backpack/Scroll/Grid")),
-                         BackpackController::CurrentMenu::BLACKSMITH),
+                         BackpackController::CurrentMenu::Blacksmith),
       blacksmithEquipped(Services(refs), TileLayout(refs.pageLayouts),
                          Need<engine::Element>(refs.root, At(BlacksmithPage, "Worn/Slots")),
-                         EquippedController::CurrentMenu::BLACKSMITH) {
-  eqBackpack.Wire(&eqStats, &eqEquipped, nullptr);
-  eqEquipped.Wire(&eqBackpack, nullptr);
+                         EquippedController::CurrentMenu::Blacksmith) {
+  equipmentBackpack.Wire(&equipmentStats, &equipmentSlots, nullptr);
+  equipmentSlots.Wire(&equipmentBackpack, nullptr);
   blacksmithBackpack.Wire(nullptr, &blacksmithEquipped, &blacksmith);
   blacksmithEquipped.Wire(&blacksmithBackpack, &blacksmith);
   blacksmith.Wire(blacksmithBackpack, blacksmithEquipped);
   Need<engine::Button>(refs.root, std::string(MiniGamePanel) + "/Stop").AddListener([this] {
-    bsMiniGame.CheckIsWin();
+    blacksmithMiniGame.CheckIsWin();
   });
 }
 
 void ItemPages::Register(engine::FrameLoop& frameLoop) {
-  for (engine::Component* component :
-       std::initializer_list<engine::Component*>{&eqStats, &eqBackpack, &eqEquipped, &shopBackpack, &shop, &bsMiniGame,
-                                                 &blacksmith, &blacksmithBackpack, &blacksmithEquipped}) {
+  for (engine::Component* component : std::initializer_list<engine::Component*>{
+           &equipmentStats, &equipmentBackpack, &equipmentSlots, &shopBackpack, &shop, &blacksmithMiniGame, &blacksmith,
+           &blacksmithBackpack, &blacksmithEquipped}) {
     frameLoop.Add(*component);
   }
 }

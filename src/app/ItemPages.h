@@ -9,8 +9,8 @@
 
 #include "items/BackpackController.h"
 #include "items/BlacksmithController.h"
-#include "items/BsMiniGame.h"
-#include "items/EQStats.h"
+#include "items/BlacksmithMiniGame.h"
+#include "items/EquipmentStats.h"
 #include "items/EquippedController.h"
 #include "items/ShopController.h"
 
@@ -29,7 +29,6 @@ class ItemPages {
   struct Refs {
     StatsController& stats;
     Items& items;
-    GameManager& gameManager;
     MenuController& menuController;
     Localisation& localisation;
     Analytics& analytics;
@@ -54,12 +53,12 @@ class ItemPages {
   // Every component in the frame loop's order; before the scene loads.
   void Register(engine::FrameLoop& frameLoop);
 
-  EQStats eqStats;
-  BackpackController eqBackpack;
-  EquippedController eqEquipped;
+  EquipmentStats equipmentStats;
+  BackpackController equipmentBackpack;
+  EquippedController equipmentSlots;
   BackpackController shopBackpack;
   ShopController shop;
-  BsMiniGame bsMiniGame;
+  BlacksmithMiniGame blacksmithMiniGame;
   BlacksmithController blacksmith;
   BackpackController blacksmithBackpack;
   EquippedController blacksmithEquipped;

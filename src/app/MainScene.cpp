@@ -11,7 +11,6 @@
 #include "engine/SqlitePreferenceStore.h"
 #include "engine/StorageError.h"
 #include "engine/widgets/Image.h"
-#include "engine/widgets/ScrollArea.h"
 
 namespace vornak {
 
@@ -164,73 +163,71 @@ MainScene::MainScene(const MainSceneOptions& options)
       store(MakeStore(options, dataFolder, log)),
       eventLog(dataFolder.Root() / EventLogFileName, *clock, log),
       localisation(*store, log),
+      achievementReporter(gameServices),
       layoutFile(engine::LayoutLoader::FromFile((options.dataDir / "scenes" / "MainScene.json").string())),
       rootElement(layoutFile.BuildRoot()),
       root(*rootElement),
       layout(MainLayout::Find(WithPageLayouts(root, options.dataDir / "scenes", pageLayouts))),
       pointer(root, input),
       focus(root, pointer, input),
-      logoTypewriter(scheduler, *layout.logo, 12.0f),
-      infoTypewriter(scheduler, *layout.infoText, 90.0f),
-      statsController(*store, analytics, localisation, gameServices, log),
+      logoTypewriter(scheduler, StartPage::Logo(root), 12.0f),
+      infoTypewriter(scheduler, InfoPage::InfoText(root), 90.0f),
+      statsController(*store, log),
       experienceController(statsController, analytics),
       items(ItemCatalogue::Load(options.dataDir / "items.json"), Items::Engine{dataFolder, log, random, *clock},
-            statsController, gameServices),
+            statsController, achievementReporter),
       monsters(random, options.dataDir / "monsters.json"),
-      gameManager(GameManager::Engine{frameLoop, scheduler, *clock, *store, dataFolder, log, input, *musicPlayer_},
+      gameManager(GameManager::Engine{frameLoop, scheduler, *clock, *store, dataFolder, log, *musicPlayer_},
                   statsController, experienceController),
-      menuController(layout.popups,
-                     MenuController::Overlays{layout.autoGUI, layout.bsMiniGame, layout.exitDialog, &logoTypewriter},
-                     tweener, input, analytics, gameServices),
-      fightController(
-          statsController, experienceController, monsters, random, analytics, localisation, gameManager, menuController,
-          FightController::Elements{&root.Get<engine::Label>("Pages/FightGUI/Content/Fight/Versus"),
-                                    &root.Get<engine::Label>("Pages/FightGUI/Content/Fight/Log/Content/BattleLog"),
-                                    &root.Get<engine::Label>("Pages/FightGUI/Content/Fight/Result/Summary"),
-                                    &root.Find("Pages/FightGUI/Content/Fight/Result"),
-                                    &root.Get<engine::Button>("Pages/FightGUI/Content/Fight/Auto")}),
-      shamanController(statsController, menuController, gameManager, analytics, localisation,
-                       *layout.pages.at("shaman").element,
-                       root.Get<engine::Label>("Pages/ShamanGUI/Content/Shaman/GoldButton/Text"),
-                       root.Get<engine::Label>("Pages/ShamanGUI/Content/Shaman/EnergyButton/Text")),
+      menuController(
+          layout.popups,
+          MenuController::Overlays{layout.autoGUI, layout.blacksmithMiniGame, layout.exitDialog, &logoTypewriter},
+          tweener, input, analytics),
+      fightController(statsController, experienceController, monsters, random, analytics, localisation, menuController,
+                      FightPage::BattleElements(root)),
+      shamanController(statsController, menuController, analytics, localisation, Page::ElementIn(root, PageId::Shaman),
+                       ShamanPage::GoldText(root), ShamanPage::EnergyText(root)),
       embers(AddEmbersBehind(root.Find("Overlays/AutoGUI/Auto/Banner"))),
       autoFightController(
           scheduler, menuController, fightController, statsController, shamanController, monsters, analytics,
           localisation,
-          AutoFightController::Elements{&root.Get<engine::Button>("Pages/FightGUI/Content/Fight/Auto"), layout.autoGUI,
+          AutoFightController::Elements{&FightPage::AutoButton(root), layout.autoGUI,
                                         &root.Get<engine::Label>("Overlays/AutoGUI/Auto/Banner/Text"), &embers}),
-      monsterList(root.Find("Pages/MonstersGUI/Content/Monsters/List"), scheduler, pageLayouts.at("MonstersGUI"),
-                  monsters, fightController),
-      taskController(
-          TaskController::Services{statsController, experienceController, fightController, items, monsters,
-                                   menuController, localisation, analytics, random, gameServices},
-          TaskController::Elements{&root.Get<engine::Label>("Pages/QuestsGUI/Content/Quests/Task/Info"),
-                                   &root.Get<engine::Button>("Pages/QuestsGUI/Content/Quests/Fight"),
-                                   &root.Get<engine::Label>("Pages/QuestsGUI/Content/Quests/Task/Completed"),
-                                   &root.Get<engine::Image>("Pages/QuestsGUI/Content/Quests/Task/Preview/Item"),
-                                   &root.Get<engine::Label>("Pages/QuestsGUI/Content/Quests/Task/Preview/Level"),
-                                   &root.Get<engine::Button>("Pages/QuestsGUI/Content/Quests/Complete"),
-                                   &root.Get<engine::Button>("Pages/QuestsGUI/Content/Quests/NewTask")}),
-      ruinsController(RuinsController::Services{gameManager, menuController, statsController, taskController, items,
-                                                random, analytics, localisation},
-                      *layout.pages.at("quests").element,
-                      root.Get<engine::Button>("Pages/QuestsGUI/Content/Quests/Ruins/Explore")),
+      monsterList(MonstersPage::List(root), scheduler, pageLayouts.at("MonstersGUI"), monsters, fightController),
+      taskController(TaskController::Services{statsController, experienceController, fightController, items, monsters,
+                                              menuController, localisation, analytics, random, achievementReporter},
+                     QuestsPage::TaskElements(root)),
+      ruinsController(RuinsController::Services{menuController, statsController, taskController, items, random,
+                                                analytics, localisation},
+                      Page::ElementIn(root, PageId::Quests), QuestsPage::ExploreButton(root)),
       settingsController(*store, *musicPlayer_, analytics),
-      settingsMenu(settingsController, *layout.pages.at("settings").element, *layout.soundToggle),
-      languageDropdown(localisation, *layout.languageDropdown),
+      settingsMenu(settingsController, Page::ElementIn(root, PageId::Settings), SettingsPage::SoundToggle(root)),
+      languageDropdown(localisation, SettingsPage::LanguageDropdown(root)),
       cameraController(options.screenWidth, options.screenHeight),
-      infoController(statsController, experienceController, localisation, *layout.pages.at("info").element,
+      infoController(statsController, experienceController, localisation, Page::ElementIn(root, PageId::Info),
                      infoTypewriter),
       localisedTexts(localisation, root),
-      itemPages({statsController, items, gameManager, menuController, localisation, analytics, random, scheduler, root,
-                 pageLayouts}),
+      itemPages(
+          {statsController, items, menuController, localisation, analytics, random, scheduler, root, pageLayouts}),
+      startPage(PageRefs()),
+      monstersPage(PageRefs()),
+      fightPage(PageRefs(), fightController, statsController, analytics),
+      questsPage(PageRefs()),
+      equipmentPage(PageId::Equipment, PageRefs()),
+      shopPage(PageId::Shop, PageRefs()),
+      blacksmithPage(PageId::Blacksmith, PageRefs()),
+      settingsPage(PageRefs(), [this] { gameManager.ResetAll(); }),
+      shamanPage(PageRefs(), shamanController),
+      infoPage(PageRefs()),
+      noticePopups(statsController, gameManager, menuController, localisation),
       saveBackups(*store, dynamic_cast<engine::SqlitePreferenceStore*>(store.get()), dataFolder, *clock, log,
-                  {Items::InventoryFile, Items::EquippedInventoryFile}),
-      saveRecovery(
-          SaveRecovery::Services{saveBackups, items, statsController, gameManager, menuController, localisation,
-                                 scheduler, log, root.Get<engine::Label>("Popups/DialogPopup/Panel/Close/Text")},
-          StoreSetAside(*store)),
-      onlineServices(*this, options.cloudDir) {
+                  {InventoryFiles::Backpack, InventoryFiles::Equipped}),
+      saveRecovery(SaveRecovery::Services{saveBackups, items, [this] { fightPage.Start(); }, gameManager,
+                                          menuController, localisation, scheduler, log,
+                                          root.Get<engine::Label>("Popups/DialogPopup/Panel/Close/Text")},
+                   StoreSetAside(*store)),
+      onlineServices(*this, options.cloudDir),
+      saveTransferMenu(*this) {
   Progress(options_, 0.2f);
   virtualClock_ = dynamic_cast<engine::VirtualClock*>(clock.get());
   // The dispatch sites: each input event, each hook call and each timed call is one transaction.
@@ -251,16 +248,7 @@ MainScene::MainScene(const MainSceneOptions& options)
   menuController.SetLinks(LoadLinks(options.dataDir / "links.json"));
   gameManager.SetAudioClips(LoadPlaylist(options.dataDir / "music"));
 
-  for (const MainLayout::PageInfo& info : MainLayout::kPages) {
-    const MainLayout::Page& page = layout.pages.at(info.menu);
-    auto controller = std::make_unique<CurrentMenuController>(gameManager, menuController, localisation, *page.element,
-                                                              page.bars, page.back, info.backMenu);
-    menuController.AddPage(info.menu, *page.element, controller.get());
-    pageControllers[info.menu] = std::move(controller);
-  }
-  statsController.Wire(menuController, *layout.healTypeGold, *layout.healTypeEnergy, *layout.healInput);
-  experienceController.Wire(gameManager);
-  gameManager.Wire(menuController, localisation);
+  gameManager.barsRefreshed.Connect([this](const PlayerBars& bars) { menuController.ShowBars(bars); });
   gameManager.SetHooks(GameManager::Hooks{
       .loadInventories =
           [this] {
@@ -280,13 +268,12 @@ MainScene::MainScene(const MainSceneOptions& options)
   });
   menuController.SetHooks(MenuController::Hooks{
       .stopAutoFight = [this] { autoFightController.StopFight(); },
-      .refreshGameServicesButton = [this] { onlineServices.signIn.RefreshGameServicesButton(); },
       .openUrl = options.openUrl,
       .linkNotOpened =
           [this](const std::string& url) {
             menuController.ShowInfoPopup(localisation.Format("LINK_NOT_OPENED", {url}));
           },
-      .closeServicePage = [this] { return onlineServices.pages.BackPressed(); },
+      .closeServicePage = [this] { return onlineServices.pages.BackPressed() || saveTransferMenu.BackPressed(); },
       .dialogClosed = [this] { saveRecovery.DialogClosed(); },
   });
   focus.SetLayers([this] {
@@ -298,13 +285,14 @@ MainScene::MainScene(const MainSceneOptions& options)
         if ((*it)->ActiveSelf()) layers.push_back(it->get());
       }
     }
-    layers.push_back(menuController.PageElement(menuController.CurrentMenu()));
+    layers.push_back(&PageOf(menuController.CurrentPage()).Element());
     return layers;
   });
-  monsterList.Spacing = {0.0f, 16.0f};
-  taskController.SetGameServices(onlineServices.client);
-  battleLog_ = &root.Get<engine::Label>("Pages/FightGUI/Content/Fight/Log/Content/BattleLog");
-  WireActions();
+  settingsPage.SetRefreshServicesButton([this] { onlineServices.signIn.RefreshGameServicesButton(); });
+  monsterList.list.spacing = {0.0f, 16.0f};
+  achievementReporter.Listen(statsController);
+  achievementReporter.SetCounters([this] { return ReportedCounters(); });
+  BindOverlayButtons();
   localisedTexts.Apply();
   Progress(options_, 0.8f);
 
@@ -313,9 +301,9 @@ MainScene::MainScene(const MainSceneOptions& options)
   frameLoop.Add(statsController);
   frameLoop.Add(experienceController);
   frameLoop.Add(menuController);
-  for (const MainLayout::PageInfo& info : MainLayout::kPages) frameLoop.Add(*pageControllers.at(info.menu));
+  for (const PageInfo& info : kPageTable) frameLoop.Add(PageOf(info.id));
   frameLoop.Add(shamanController);
-  frameLoop.Add(monsterList);
+  frameLoop.Add(monsterList.list);
   frameLoop.Add(settingsController);
   frameLoop.Add(settingsMenu);
   frameLoop.Add(languageDropdown);
@@ -329,90 +317,29 @@ MainScene::MainScene(const MainSceneOptions& options)
   Progress(options_, 0.9f);
 }
 
-void MainScene::WireActions() {
-  const std::string fight = "Pages/FightGUI/Content/Fight/";
-  root.Get<engine::Button>(fight + "Again").AddListener([this] {
-    if (fightController.CurrentMonsterId() >= 0) fightController.StartBattle(fightController.CurrentMonsterId());
-  });
-  root.Get<engine::Button>(fight + "AutoSettings/HealType").AddListener([this] {
-    statsController.ToggleHealType(!statsController.GetHealType());
-  });
-  layout.healInput->onValueChanged.push_back(
-      [this](const std::string& text) { statsController.ChangeAutoHealValue(text); });
-  root.Get<engine::Button>("Overlays/AutoGUI/Auto/Banner/Stop").AddListener([this] {
-    autoFightController.StopFight();
-  });
-  root.Get<engine::Button>("Pages/ShamanGUI/Content/Shaman/GoldButton").AddListener([this] {
-    shamanController.RecoverForGold();
-  });
-  root.Get<engine::Button>("Pages/ShamanGUI/Content/Shaman/EnergyButton").AddListener([this] {
-    shamanController.RecoverForEnergy();
-  });
+Page::Refs MainScene::PageRefs() { return Page::Refs{root, menuController, gameManager, localisation}; }
 
+// The overlays' and popups' own buttons; the pages bind theirs.
+void MainScene::BindOverlayButtons() {
   auto button = [this](const std::string& path) -> engine::Button& { return root.Get<engine::Button>(path); };
-  auto go = [this](const char* menu) { return [this, menu] { menuController.GoToMenu(menu); }; };
-
-  const std::pair<const char*, const char*> startButtons[] = {
-      {"Monsters", "monsters"}, {"Quests", "quests"},         {"Equipment", "eq"},
-      {"Shop", "shop"},         {"Blacksmith", "blacksmith"}, {"Shaman", "shaman"},
-      {"Character", "info"},    {"Settings", "settings"},     {"Exit", "exit"}};
-  for (const auto& [name, menu] : startButtons)
-    button(std::string("Pages/StartMenuGUI/Menu/") + name).AddListener(go(menu));
-
+  button("Overlays/AutoGUI/Auto/Banner/Stop").AddListener([this] { autoFightController.StopFight(); });
   button("Overlays/ExitDialog/Yes").AddListener([this] { gameManager.ExitGame(); });
   button("Overlays/ExitDialog/No").AddListener([this] { menuController.CancelExitDialog(); });
   button("Popups/InfoPopup/Panel/Close").AddListener([this] { menuController.HideInfoPopup(); });
   button("Popups/DialogPopup/Panel/Close").AddListener([this] { menuController.HideDialogPopup(); });
   button("Popups/TOSPopup/Panel/Accept").AddListener([this] { gameManager.AcceptTOS(); });
   button("Popups/TOSPopup/Panel/Terms").AddListener([this] { menuController.OpenTOS(); });
-  button("Popups/TOSPopup/Panel/Privacy").AddListener([this] { menuController.OpenPP(); });
-
-  const std::string settings = "Pages/SettingsGUI/Content/";
-  button(settings + "Discord").AddListener([this] { menuController.OpenDiscord(); });
-  button(settings + "RateGame").AddListener([this] { menuController.OpenAppInPlayStore(); });
-  button(settings + "MoreGames").AddListener([this] { menuController.OpenDevPlayStore(); });
-  button(settings + "OnlineGame").AddListener([this] { menuController.OpenGalvine(); });
-  button(settings + "Terms").AddListener([this] { menuController.OpenTOS(); });
-  button(settings + "Privacy").AddListener([this] { menuController.OpenPP(); });
-  button(settings + "Controls").AddListener([this] {
-    menuController.ShowInfoPopup(localisation.Get("CONTROLS_TEXT"));
-  });
-  // Wiping the save asks first, through the dialog: its button always carries the latest action.
-  button(settings + "Reset").AddListener([this] {
-    engine::Button& confirm = *layout.popups.DialogPopupBtn;
-    confirm.RemoveAllListeners();
-    confirm.AddListener([this] {
-      gameManager.ResetAll();
-      menuController.HideDialogPopup();
-      menuController.ShowInfoPopup(localisation.Get("RESET_DONE"));
-    });
-    menuController.ShowDialogPopup(localisation.Get("RESET_CONFIRM"), localisation.Get("YES"),
-                                   {.danger = true, .picture = {}});
-  });
+  button("Popups/TOSPopup/Panel/Privacy").AddListener([this] { menuController.OpenPrivacyPolicy(); });
 }
 
-// The log of a long battle is taller than its window: the scroll area's content grows with the text
-// (one line per strike, more where a long one wraps, at the label's line height) and starts at the
-// top, so the label never has to shrink its text to fit.
-void MainScene::FitBattleLog() {
-  auto& area = root.Get<engine::ScrollArea>("Pages/FightGUI/Content/Fight/Log");
-  engine::Label& logLabel = *battleLog_;
-  // Wrapping is reckoned generously, at 0.62 of the size per character (wider than the font's average).
-  const float width = std::max(1.0f, area.sizeDelta.x + logLabel.sizeDelta.x);
-  const float perLine = std::max(1.0f, std::floor(width * 0.9f / (logLabel.fontSize * 0.62f)));
-  float lines = 0.0f;
-  std::string_view rest = logLabel.Text();
-  while (true) {
-    const size_t end = rest.find('\n');
-    const auto length = static_cast<float>(engine::VisibleLength(rest.substr(0, end)));
-    lines += std::max(1.0f, std::ceil(length / perLine));
-    if (end == std::string_view::npos) break;
-    rest.remove_prefix(end + 1);
-  }
-  float height = lines * logLabel.fontSize * 1.3f + 60.0f;
-  area.content->sizeDelta.y = std::max(height, area.sizeDelta.y);
-  area.content->anchoredPosition.y = 0.0f;
-  area.velocity = {0.0f, 0.0f};
+AchievementReporter::Counters MainScene::ReportedCounters() {
+  return AchievementReporter::Counters{statsController.GetLevel(),
+                                       statsController.GetFights(),
+                                       statsController.GetRuinsDiscovered(),
+                                       statsController.GetTasksCompleted(),
+                                       experienceController.GetTotalExperience(),
+                                       items.CountMaxUpgraded(),
+                                       items.HasFullSetInBackpack()};
 }
 
 void MainScene::Load() {
@@ -428,10 +355,7 @@ void MainScene::Frame(double seconds) {
     pointer.Tick(static_cast<float>(seconds));
     embers.Tick(static_cast<float>(seconds));
   }
-  if (battleLog_->Revision() != battleLogRevision_) {
-    battleLogRevision_ = battleLog_->Revision();
-    FitBattleLog();
-  }
+  fightPage.FitBattleLog();
   frameLoop.Step(seconds);
   focus.Update();
   input.EndFrame();

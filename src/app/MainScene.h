@@ -16,8 +16,16 @@
 #include "activities/TaskController.h"
 #include "app/ItemPages.h"
 #include "app/OnlineServices.h"
+#include "app/SaveTransferMenu.h"
 #include "app/SaveBackups.h"
 #include "app/SaveRecovery.h"
+#include "app/pages/FightPage.h"
+#include "app/pages/InfoPage.h"
+#include "app/pages/MonstersPage.h"
+#include "app/pages/QuestsPage.h"
+#include "app/pages/SettingsPage.h"
+#include "app/pages/ShamanPage.h"
+#include "app/pages/StartPage.h"
 #include "combat/AutoFightController.h"
 #include "combat/FightController.h"
 #include "combat/Monsters.h"
@@ -43,19 +51,21 @@
 #include "game/GameManager.h"
 #include "items/ItemCatalogue.h"
 #include "items/Items.h"
-#include "online/GameServicesClient.h"
 #include "progression/ExperienceController.h"
+#include "services/AchievementReporter.h"
 #include "services/Analytics.h"
 #include "services/EventLogFile.h"
+#include "services/GameServicesClient.h"
 #include "services/Localisation.h"
 #include "services/RecordingAnalytics.h"
 #include "state/StatsController.h"
 #include "ui/CameraController.h"
-#include "ui/CurrentMenuController.h"
 #include "ui/LanguageDropdown.h"
 #include "ui/LocalisedTexts.h"
 #include "ui/MainLayout.h"
 #include "ui/MenuController.h"
+#include "ui/NoticePopups.h"
+#include "ui/Page.h"
 #include "ui/SettingsController.h"
 #include "ui/SettingsMenu.h"
 
@@ -109,6 +119,8 @@ class MainScene {
   void Frame(double seconds = engine::FrameLoop::kFrameSeconds);
   // Whole frames of 1/60 s for this much game time.
   void Run(double seconds);
+  // What a game-services batch reports, read from the player's state now.
+  AchievementReporter::Counters ReportedCounters();
   // Something moves on screen (a slide, typing): the window should keep drawing frames.
   bool NeedsFrames() const;
 
@@ -136,6 +148,8 @@ class MainScene {
   RecordingAnalytics recordedEvents;
   Localisation localisation;
   OfflineGameServicesClient gameServices;
+  // Every score and achievement report; the online services point it at their client.
+  AchievementReporter achievementReporter;
 
   // Pages and popups.
   engine::LayoutLoader layoutFile;
@@ -144,7 +158,7 @@ class MainScene {
   // Pages whose content has a layout file of its own (scenes/<Page>.json), by page element name;
   // their templates (tiles, rows) are instantiated from here.
   std::map<std::string, engine::LayoutLoader> pageLayouts;
-  MainLayout layout;  // found after the page files are in place
+  MainLayout layout;  // the overlays and popups, found after the page files are in place
   engine::PointerRouter pointer;
   // Keys and gamepads: the focus in the open popup, else the overlay, else the current page.
   engine::FocusManager focus;
@@ -172,18 +186,31 @@ class MainScene {
   InfoController infoController;
   LocalisedTexts localisedTexts;
   ItemPages itemPages;
-  std::map<std::string, std::unique_ptr<CurrentMenuController>> pageControllers;
+
+  // The pages, in the page table's order; each binds its own buttons.
+  StartPage startPage;
+  MonstersPage monstersPage;
+  FightPage fightPage;
+  QuestsPage questsPage;
+  Page equipmentPage;  // the item pages' content is ItemPages'
+  Page shopPage;
+  Page blacksmithPage;
+  SettingsPage settingsPage;
+  ShamanPage shamanPage;
+  InfoPage infoPage;
+  NoticePopups noticePopups;
   // The backups of the save and what the start does when the save cannot be read.
   SaveBackups saveBackups;
   SaveRecovery saveRecovery;
   // Last: it wires itself into the components above.
   OnlineServices onlineServices;
+  SaveTransferMenu saveTransferMenu;
+
+  Page& PageOf(PageId id) { return *menuController.PageOf(id); }
 
  private:
-  engine::Label* battleLog_ = nullptr;
-  uint64_t battleLogRevision_ = 0;
-  void WireActions();
-  void FitBattleLog();
+  Page::Refs PageRefs();
+  void BindOverlayButtons();
   engine::VirtualClock* virtualClock_ = nullptr;
 };
 

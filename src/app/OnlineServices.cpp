@@ -24,10 +24,9 @@ engine::Element& PlaceOverlay(engine::Element& root, const engine::LayoutLoader&
 
 OnlineServices::OnlineServices(MainScene& scene, const std::filesystem::path& cloudFolder)
     : client(scene.scheduler, scene.log, CloudFolderOr(cloudFolder)),
-      achievements(scene.statsController, scene.experienceController, scene.items, client),
       cloudSave(CloudSave::Services{scene.statsController, scene.items, client, scene.menuController,
-                                    scene.localisation, scene.gameManager, scene.infoController, scene.scheduler}),
-      signIn(client, scene.scheduler, scene.menuController, cloudSave, achievements),
+                                    scene.localisation, scene.scheduler}),
+      signIn(client, scene.scheduler, scene.menuController, cloudSave, scene.achievementReporter),
       appServices(client.Folder()),
       messaging(scene.scheduler, scene.log, client),
       startup(appServices, messaging, scene.analytics, scene.log),
@@ -37,10 +36,9 @@ OnlineServices::OnlineServices(MainScene& scene, const std::filesystem::path& cl
       pages(overlay_, overlayLayout_, client, scene.localisation) {
   client.SetSignInPrompt([this](ServicePages::SignInDone done) { pages.ShowSignIn(std::move(done)); });
   client.SetPages([this] { pages.ShowAchievements(); }, [this] { pages.ShowLeaderboards(); });
-  cloudSave.SetSignIn([this](bool silient) { signIn.SignInGameServices(silient); });
-  scene.statsController.SetGameServices(client);
-  scene.items.SetGameServices(client);
-  scene.menuController.SetGameServices(client);
+  cloudSave.SetSignIn([this](bool silent) { signIn.SignInGameServices(silent); });
+  cloudSave.restored.Connect([&scene] { scene.infoController.UpdateInformation(); });
+  scene.achievementReporter.SetGameServices(client);
   BindSettingsButtons(scene);
   messaging.Start();
   scene.frameLoop.Add(initializeServices);
@@ -56,10 +54,15 @@ void OnlineServices::BindSettingsButtons(MainScene& scene) {
   };
   engine::Element* login = bind("GameServicesLogin", [this] { signIn.SignInGameServices(false); });
   engine::Element* logout = bind("GameServicesLogout", [this] { signIn.GameServicesLogout(); });
-  bind("Achievements", [this] { signIn.ShowAchievments(); });
+  bind("Achievements", [this] { signIn.ShowAchievements(); });
   bind("Leaderboards", [this] { signIn.ShowLeaderboards(); });
   bind("CloudSave", [this] { cloudSave.SaveGameToCloud(true); });
   bind("CloudLoad", [this] { cloudSave.LoadGameFromCloud(true); });
+  // The online version's link counts as an achievement of its own.
+  bind("OnlineGame", [this, &scene] {
+    scene.achievementReporter.ReportOnlineVersion();
+    scene.menuController.OpenGalvine();
+  });
   signIn.SetButtons(login, logout);
 }
 

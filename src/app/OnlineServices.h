@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "engine/widgets/LayoutLoader.h"
-#include "online/AchievementReporter.h"
 #include "online/AppServicesPlatform.h"
 #include "online/AppServicesStartup.h"
 #include "online/CloudSave.h"
@@ -34,7 +33,6 @@ class OnlineServices {
   OnlineServices& operator=(const OnlineServices&) = delete;
 
   LocalGameServices client;
-  AchievementReporter achievements;
   CloudSave cloudSave;
   GameServicesSignIn signIn;
   AppServicesPlatform appServices;

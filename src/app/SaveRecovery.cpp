@@ -4,14 +4,12 @@
 
 #include "engine/DebugLog.h"
 #include "engine/StorageError.h"
-#include "engine/widgets/Button.h"
 #include "engine/widgets/Label.h"
 #include "game/GameManager.h"
 #include "items/Items.h"
 #include "services/Localisation.h"
 #include "state/EncryptorDecryptor.h"
 #include "state/FormatError.h"
-#include "state/StatsController.h"
 #include "ui/MenuController.h"
 
 namespace vornak {
@@ -19,7 +17,7 @@ namespace vornak {
 SaveRecovery::SaveRecovery(Services services, std::optional<std::filesystem::path> storeSetAside)
     : services_(services), storeSetAside_(std::move(storeSetAside)) {
   // The close button's label follows the language like every label; the offer's texts do too.
-  services_.localisation.onLanguageChanged.push_back([this] {
+  services_.localisation.languageChanged.Connect([this] {
     if (offered_) ShowOffer();
   });
 }
@@ -50,16 +48,13 @@ void SaveRecovery::AfterLoad() {
       }
     }
   }
-  engine::Button& confirm = *services_.menuController.GetPopups().DialogPopupBtn;
-  confirm.RemoveAllListeners();
-  confirm.AddListener([this] { AcceptRestore(); });
   ShowOffer();
 }
 
 void SaveRecovery::ShowOffer() {
   Localisation& text = services_.localisation;
-  services_.menuController.ShowDialogPopup(text.Format("SAVE_UNREADABLE_RESTORE", {offered_->taken.Format()}),
-                                           text.Get("SAVE_RESTORE"));
+  services_.menuController.ShowDialog(text.Format("SAVE_UNREADABLE_RESTORE", {offered_->taken.Format()}),
+                                      text.Get("SAVE_RESTORE"), [this] { AcceptRestore(); });
   services_.dialogCloseText.SetText(text.Get("SAVE_START_ANEW"));
 }
 
@@ -78,8 +73,8 @@ bool SaveRecovery::AcceptRestore() {
     return false;
   }
   services_.items.ReloadFiles();
-  services_.stats.Start();  // the healing controls show the restored settings
-  services_.gameManager.RefreshStats();
+  services_.showSettings();  // the healing controls show the restored settings
+  services_.gameManager.RefreshBars();
   services_.menuController.ShowInfoPopup(text.Format("SAVE_RESTORED", {backup.taken.Format()}));
   // The save is a good one again: from here on it is backed up as usual.
   backingUp_ = services_.backups.Available();
@@ -103,7 +98,7 @@ void SaveRecovery::CommitFailed(const std::string& why) {
   if (handlingFailure_) return;
   handlingFailure_ = true;
   services_.menuController.HideDialogPopup();
-  services_.gameManager.RefreshStats();
+  services_.gameManager.RefreshBars();
   if (!toldCommitFailure_) {
     toldCommitFailure_ = true;
     services_.menuController.ShowInfoPopup(services_.localisation.Format("SAVE_FAILED", {lastFailure_}));
@@ -128,7 +123,7 @@ void SaveRecovery::StartNewGame() {
   } catch (const engine::StorageError& error) {
     services_.log.LogError(std::string("the inventory files of the unreadable save stay in place: ") + error.what());
   }
-  services_.gameManager.RefreshStats();
+  services_.gameManager.RefreshBars();
 }
 
 void SaveRecovery::TakeBackup(const char* reason) {

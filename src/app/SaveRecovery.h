@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -21,7 +22,6 @@ class GameManager;
 class Items;
 class Localisation;
 class MenuController;
-class StatsController;
 
 class SaveRecovery {
  public:
@@ -30,7 +30,8 @@ class SaveRecovery {
   struct Services {
     SaveBackups& backups;
     Items& items;
-    StatsController& stats;
+    // Shows the stored settings again (the healing controls) after the store was replaced.
+    std::function<void()> showSettings;
     GameManager& gameManager;
     MenuController& menuController;
     Localisation& localisation;

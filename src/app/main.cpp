@@ -1,18 +1,22 @@
 // vornak: the game. Until the window exists, it runs the headless game under the console.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "app/Console.h"
+#include "app/DataDirectory.h"
 #include "app/MainScene.h"
+#include "app/SaveFolderTransfer.h"
 #include "engine/DataError.h"
 #include "engine/FolderLock.h"
 #include "engine/Random.h"
 #include "engine/StorageError.h"
+#include "app/SaveTransfer.h"
 
 #ifdef VORNAK_HAVE_SDL
 #include "platform/sdl/GameWindow.h"
@@ -27,12 +31,15 @@ constexpr const char* kUsage =
     "\n"
     "  --headless         run without a window, driven by console commands\n"
     "  --save-dir DIR     the save folder (default: $XDG_DATA_HOME/vornak or ~/.local/share/vornak)\n"
-    "  --data-dir DIR     the game's data folder (catalogues, phrases, pictures)\n"
+    "  --data-dir DIR     the game's data folder (default: $VORNAK_DATA_DIR, else the source tree of a\n"
+    "                     game in its build folder, else ../share/vornak beside the program)\n"
     "  --cloud-dir DIR    the game-services profiles and their cloud copies (default: $XDG_DATA_HOME/\n"
     "                     vornak-cloud, or DIR/cloud of --save-dir in --headless runs)\n"
     "  --seed N           seed of the random source (default: a fresh one)\n"
     "  --clock TIME       headless start time \"YYYY-MM-DD HH:MM:SS\" (default: now)\n"
     "  --script FILE      console commands from FILE instead of standard input\n"
+    "  --export FILE      write the whole save to FILE and exit\n"
+    "  --import FILE      check FILE, keep a backup of the save, replace the save with FILE's and exit\n"
     "  --help             show this help and exit\n"
     "  --version          show the version and exit\n";
 
@@ -44,6 +51,8 @@ struct Arguments {
   std::optional<uint64_t> seed;
   std::optional<std::string> clock;
   std::optional<std::filesystem::path> script;
+  std::optional<std::filesystem::path> exportFile;
+  std::optional<std::filesystem::path> importFile;
 };
 
 [[noreturn]] void Fail(const std::string& message) {
@@ -59,16 +68,11 @@ std::filesystem::path DefaultSaveDir() {
   Fail("no save folder: set HOME or XDG_DATA_HOME, or pass --save-dir");
 }
 
-// The data folder beside the program (installed or built), else the source tree's.
-std::filesystem::path DefaultDataDir() {
-  std::error_code error;
-  auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    for (auto candidate : {exe.parent_path() / "data", exe.parent_path() / ".." / "share" / "vornak" / "data"}) {
-      if (std::filesystem::is_directory(candidate / "lang")) return candidate;
-    }
-  }
-  return VORNAK_SOURCE_DATA_DIR;
+std::filesystem::path DataDir(std::optional<std::filesystem::path> option) {
+  if (auto found = vornak::FindDataDirectory(vornak::CurrentDataDirectoryCandidates(std::move(option)))) return *found;
+  Fail(
+      "cannot find the game data (share/vornak beside the program, or the source tree it was built from); "
+      "pass --data-dir DIR or set VORNAK_DATA_DIR");
 }
 
 Arguments Parse(int argc, char** argv) {
@@ -104,14 +108,51 @@ Arguments Parse(int argc, char** argv) {
       }
     } else if (arg == "--clock") {
       args.clock = value();
-      if (!vornak::engine::DateTime::Parse(*args.clock)) Fail("--clock takes \"YYYY-MM-DD HH:MM:SS\", not '" + *args.clock + "'");
+      if (!vornak::engine::DateTime::Parse(*args.clock))
+        Fail("--clock takes \"YYYY-MM-DD HH:MM:SS\", not '" + *args.clock + "'");
     } else if (arg == "--script") {
       args.script = value();
+    } else if (arg == "--export") {
+      args.exportFile = value();
+    } else if (arg == "--import") {
+      args.importFile = value();
     } else {
       Fail("unknown option '" + arg + "'");
     }
   }
+  if (args.exportFile || args.importFile) {
+    if (args.exportFile && args.importFile) Fail("--export and --import go one at a time");
+    if (args.headless || args.script || args.clock || args.seed)
+      Fail("--export and --import run on their own, with --save-dir at most");
+  }
   return args;
+}
+
+// --export and --import: the save folder is held as a game holds it, so neither runs beside one.
+int TransferSave(const Arguments& args, const std::filesystem::path& saveDir) {
+  namespace engine = vornak::engine;
+  const bool exporting = args.exportFile.has_value();
+  const std::filesystem::path& file = exporting ? *args.exportFile : *args.importFile;
+  const std::string what = exporting ? "cannot export the save: " : "cannot import " + file.string() + ": ";
+  try {
+    const engine::DateTime now = engine::RealClock().Now();
+    if (exporting) {
+      vornak::ExportSaveFolder(saveDir, now, file);
+      std::cout << "vornak: exported the save of " << saveDir.string() << " to " << file.string() << "\n";
+    } else {
+      std::filesystem::path backup = vornak::ImportIntoSaveFolder(saveDir, now, file);
+      std::cout << "vornak: imported " << file.string() << " into " << saveDir.string()
+                << "; the save it replaced is kept as " << backup.string() << "\n";
+    }
+    return 0;
+  } catch (const engine::FolderBusy& busy) {
+    std::cerr << "vornak: " << what << busy.what() << "; close the game first (or use the settings page)\n";
+  } catch (const vornak::SaveTransfer::Refused& refused) {
+    std::cerr << "vornak: " << what << refused.what() << ". The save was not changed.\n";
+  } catch (const engine::StorageError& error) {
+    std::cerr << "vornak: " << what << error.what() << "\n";
+  }
+  return 1;
 }
 
 }  // namespace
@@ -131,9 +172,11 @@ int main(int argc, char** argv) {
     if (!scriptFile) Fail("cannot read the script '" + args.script->string() + "'");
   }
 
+  if (args.exportFile || args.importFile) return TransferSave(args, args.saveDir ? *args.saveDir : DefaultSaveDir());
+
   vornak::MainSceneOptions options;
   options.saveDir = args.saveDir ? *args.saveDir : DefaultSaveDir();
-  options.dataDir = args.dataDir ? *args.dataDir : DefaultDataDir();
+  options.dataDir = DataDir(args.dataDir);
   // A headless run with its own save folder keeps its profiles beside it, away from the player's.
   if (args.cloudDir) {
     options.cloudDir = *args.cloudDir;

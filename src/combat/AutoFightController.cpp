@@ -32,17 +32,18 @@ AutoFightController::AutoFightController(engine::Scheduler& scheduler, MenuContr
 void AutoFightController::StartFight(int32_t id) {
   // One auto-fight at a time: a second start would step twice as often and never be stopped.
   if (Running()) scheduler_.Cancel(routine_);
-  monsterId = id;
-  monster = &monsters_.GetMonster(id);
+  monsterId_ = id;
+  monster_ = &monsters_.GetMonster(id);
   if (elements_.snackText) {
-    elements_.snackText->SetText(localisation_.Format("AUTO_FIGHT_ENABLED", {monster->name, int64_t{monster->level}}));
+    elements_.snackText->SetText(
+        localisation_.Format("AUTO_FIGHT_ENABLED", {monster_->name, int64_t{monster_->level}}));
   }
   if (elements_.autoSnack) elements_.autoSnack->SetActive(true);
   if (elements_.autoBtn) elements_.autoBtn->SetInteractable(false);
-  currentMenu = "fight";
+  currentMenu_ = "fight";
   if (elements_.particleSystem) elements_.particleSystem->SetEmitting(true);
-  analytics_.LogEvent("autofight", {{"monster", monster->name},
-                                    {"monster_lvl", int64_t{monster->level}},
+  analytics_.LogEvent("autofight", {{"monster", monster_->name},
+                                    {"monster_lvl", int64_t{monster_->level}},
                                     {"player_lvl", int64_t{statsController_.GetLevel()}}});
   routine_ = scheduler_.StartRoutine(Steps());
   Battle();
@@ -73,19 +74,19 @@ int64_t AutoFightController::HealThreshold(int64_t maxHp, int32_t percent) {
 }
 
 void AutoFightController::Battle() {
-  if (currentMenu == "fight") {
-    menuController_.GoToMenu("monsters", true, true);
-    currentMenu = "monsters";
-  } else if (currentMenu == "monsters") {
+  if (currentMenu_ == "fight") {
+    menuController_.GoToMenu(PageId::Monsters, true, true);
+    currentMenu_ = "monsters";
+  } else if (currentMenu_ == "monsters") {
     if (statsController_.GetEnergy() < FightController::FightEnergyCost) return;
     if (statsController_.GetHp() >= HealThreshold(statsController_.GetMaxHp(), statsController_.GetAutoHealValue())) {
-      currentMenu = "fight";
-      fightController_.EnterBattle(monsterId, true);
+      currentMenu_ = "fight";
+      fightController_.EnterBattle(monsterId_, true);
     } else {
-      menuController_.GoToMenu("shaman", false, true);
-      currentMenu = "shaman";
+      menuController_.GoToMenu(PageId::Shaman, false, true);
+      currentMenu_ = "shaman";
     }
-  } else if (currentMenu == "shaman") {
+  } else if (currentMenu_ == "shaman") {
     if (statsController_.GetHealType()) {
       if (statsController_.GetEnergy() < shamanController_.GetEnergyCost()) return;
       shamanController_.RecoverForEnergy();
@@ -93,8 +94,8 @@ void AutoFightController::Battle() {
       if (statsController_.GetGold() < shamanController_.GetGoldCost()) return;
       shamanController_.RecoverForGold();
     }
-    menuController_.GoToMenu("monsters", true, true);
-    currentMenu = "monsters";
+    menuController_.GoToMenu(PageId::Monsters, true, true);
+    currentMenu_ = "monsters";
   }
 }
 

@@ -46,7 +46,7 @@ class AutoFightController {
   void StartFight(int32_t id);
   void StopFight();
   bool Running() const { return scheduler_.IsActive(routine_); }
-  const std::string& CurrentState() const { return currentMenu; }
+  const std::string& CurrentState() const { return currentMenu_; }
 
  private:
   void Battle();
@@ -61,10 +61,10 @@ class AutoFightController {
   Analytics& analytics_;
   Localisation& localisation_;
   Elements elements_;
-  int32_t monsterId = 0;
-  const Monsters::Monster* monster = nullptr;
+  int32_t monsterId_ = 0;
+  const Monsters::Monster* monster_ = nullptr;
   engine::TimerHandle routine_ = 0;
-  std::string currentMenu;
+  std::string currentMenu_;
 };
 
 }  // namespace vornak

@@ -9,7 +9,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Element.h"
 #include "engine/widgets/Label.h"
-#include "game/GameManager.h"
+#include "game/NumberFormat.h"
 #include "progression/ExperienceController.h"
 #include "services/Analytics.h"
 #include "services/Localisation.h"
@@ -53,15 +53,13 @@ int64_t BaseDamage(int32_t attack, int32_t defence, bool aboveDefence, float fix
 
 FightController::FightController(StatsController& statsController, ExperienceController& experienceController,
                                  Monsters& monsters, engine::Random& random, Analytics& analytics,
-                                 Localisation& localisation, GameManager& gameManager, MenuController& menuController,
-                                 Elements elements)
+                                 Localisation& localisation, MenuController& menuController, Elements elements)
     : statsController_(statsController),
       experienceController_(experienceController),
       monsters_(monsters),
       random_(random),
       analytics_(analytics),
       localisation_(localisation),
-      gameManager_(gameManager),
       menuController_(menuController),
       elements_(elements) {}
 
@@ -122,7 +120,7 @@ bool FightController::StartBattle(int32_t id) {
     return false;
   }
   if (statsController_.GetHp() <= 0) {
-    menuController_.GoToMenu("shaman");
+    menuController_.GoToMenu(PageId::Shaman);
     return false;
   }
   EnterBattle(id, false);
@@ -132,7 +130,7 @@ bool FightController::StartBattle(int32_t id) {
 void FightController::EnterBattle(int32_t id, bool quick) {
   // A bad id is a programming error; finding it before the energy goes keeps the save unharmed.
   monsters_.GetMonster(id);
-  menuController_.GoToMenu("fight", false, quick);
+  menuController_.GoToMenu(PageId::Fight, false, quick);
   statsController_.AddEnergy(-FightEnergyCost);
   statsController_.AddFight();
   Battle(id);
@@ -151,10 +149,22 @@ void FightController::SetSummary(const std::string& text, int32_t type) {
   if (elements_.summaryText) elements_.summaryText->SetText(text);
 }
 
-void FightController::Battle(int32_t id) {
-  monster = &monsters_.GetMonster(id);
+std::string FightController::LogText(const BattleReport& report) const {
+  const BattleNumbers& n = report.numbers;
+  std::string log = localisation_.Format(
+      "BATTLE_BUFFS", {int64_t{n.monsterDefenceShare}, int64_t{n.playerDefenceShare}, int64_t{n.buffPercentage}});
+  for (size_t i = 0; i < report.blows.size(); ++i) {
+    if (i > 0) log += '\n';
+    const Blow& blow = report.blows[i];
+    log += localisation_.Format(blow.byPlayer ? "YOU_DEAL" : "MONSTER_DEAL", {ChangeNumber(blow.amount)});
+  }
+  return log;
+}
+
+FightController::BattleReport FightController::Battle(int32_t id) {
+  monster_ = &monsters_.GetMonster(id);
   monsterId_ = id;
-  const Monsters::Monster& opponent = *monster;
+  const Monsters::Monster& opponent = *monster_;
   SetOpponent(opponent.name + " (" + std::to_string(opponent.level) + " lvl)");
   if (elements_.autoBtn) {
     elements_.autoBtn->RemoveAllListeners();
@@ -166,21 +176,30 @@ void FightController::Battle(int32_t id) {
   const int32_t attack = statsController_.GetAttack();
   const int32_t defence = statsController_.GetDefence();
   const int32_t level = statsController_.GetLevel();
-  const BattleNumbers numbers = ComputeNumbers(attack, defence, level, opponent);
+  BattleReport report;
+  report.monsterId = id;
+  report.monsterName = opponent.name;
+  report.monsterLevel = opponent.level;
+  report.playerLevel = level;
+  report.numbers = ComputeNumbers(attack, defence, level, opponent);
+  const BattleNumbers& numbers = report.numbers;
 
   const int64_t health = statsController_.GetHp();
-  std::string log = localisation_.Format(
-      "BATTLE_BUFFS",
-      {int64_t{numbers.monsterDefenceShare}, int64_t{numbers.playerDefenceShare}, int64_t{numbers.buffPercentage}});
-  const StrikeOutcome outcome =
-      Strike(numbers, health, opponent.hp, random_, [&](int32_t index, bool byPlayer, int64_t amount) {
-        if (index > 0) log += '\n';
-        log += localisation_.Format(byPlayer ? "YOU_DEAL" : "MONSTER_DEAL", {GameManager::ChangeNumber(amount)});
-      });
+  report.outcome = Strike(numbers, health, opponent.hp, random_, [&](int32_t, bool byPlayer, int64_t amount) {
+    report.blows.push_back({byPlayer, amount});
+  });
+  const StrikeOutcome& outcome = report.outcome;
 
   const Rewards rewards =
       ComputeRewards(opponent, statsController_.GetGold(), experienceController_.GetNextLevelExperience());
-  if (elements_.battleLog) elements_.battleLog->SetText(std::move(log));
+  if (outcome.result == Result::Victory) {
+    report.exp = rewards.winExp;
+    report.gold = rewards.winGold;
+  } else if (outcome.result == Result::Defeat) {
+    report.exp = rewards.loseExp;
+    report.gold = rewards.loseGold;
+  }
+  if (elements_.battleLog) elements_.battleLog->SetText(LogText(report));
 
   auto logFight = [&](const char* result, int64_t exp, int64_t gold) {
     analytics_.LogEvent("fight", {{"monster", opponent.name},
@@ -197,39 +216,34 @@ void FightController::Battle(int32_t id) {
 
   switch (outcome.result) {
     case Result::Victory: {
-      logFight("win", rewards.winExp, rewards.winGold);
+      logFight("win", report.exp, report.gold);
       setAutoInteractable(true);
       // Experience first: a level-up refills health, and this fight's wounds come off the refill.
-      experienceController_.GiveExperiencePoints(rewards.winExp);
-      statsController_.AddGold(rewards.winGold);
-      statsController_.addHp(-outcome.damageTaken);
-      gameManager_.RefreshStats();
-      SetSummary(localisation_.Format("WIN_FIGHT", {GameManager::ChangeNumber(rewards.winExp),
-                                                    GameManager::ChangeNumber(rewards.winGold)}),
-                 1);
+      experienceController_.GiveExperiencePoints(report.exp);
+      statsController_.AddGold(report.gold);
+      statsController_.AddHp(-outcome.damageTaken);
+      SetSummary(localisation_.Format("WIN_FIGHT", {ChangeNumber(report.exp), ChangeNumber(report.gold)}), 1);
       if (opponent.name == statsController_.GetCurrentTaskMonster()) statsController_.AddCurrentTaskKill();
       break;
     }
     case Result::Defeat: {
-      logFight("lose", rewards.loseExp, rewards.loseGold);
+      logFight("lose", report.exp, report.gold);
       setAutoInteractable(false);
-      experienceController_.GiveExperiencePoints(-rewards.loseExp);
-      statsController_.AddGold(-rewards.loseGold);
+      experienceController_.GiveExperiencePoints(-report.exp);
+      statsController_.AddGold(-report.gold);
       statsController_.SetHp(0);
-      SetSummary(localisation_.Format("LOSE_FIGHT", {GameManager::ChangeNumber(rewards.loseExp),
-                                                     GameManager::ChangeNumber(rewards.loseGold)}),
-                 -1);
+      SetSummary(localisation_.Format("LOSE_FIGHT", {ChangeNumber(report.exp), ChangeNumber(report.gold)}), -1);
       break;
     }
     case Result::Draw: {
       logFight("draw", 0, 0);
       setAutoInteractable(true);
-      statsController_.addHp(-outcome.damageTaken);
-      SetSummary(localisation_.Format("DRAW_FIGHT", {int64_t{maxTurns}}), 0);
+      statsController_.AddHp(-outcome.damageTaken);
+      SetSummary(localisation_.Format("DRAW_FIGHT", {int64_t{MaxTurns}}), 0);
       break;
     }
   }
-  gameManager_.RefreshStats();
+  return report;
 }
 
 }  // namespace vornak

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "combat/Monsters.h"
 #include "engine/Random.h"
@@ -20,7 +21,6 @@ class Label;
 }  // namespace engine
 class Analytics;
 class ExperienceController;
-class GameManager;
 class Localisation;
 class MenuController;
 class StatsController;
@@ -41,7 +41,7 @@ class FightController {
     std::function<void(int32_t id)> startAutoFight;
   };
 
-  static constexpr int32_t maxTurns = 100;
+  static constexpr int32_t MaxTurns = 100;
   static constexpr int32_t MaxLevelDifference = 150;
   static constexpr int32_t FightEnergyCost = 4;
   static constexpr const char* NotEnoughEnergyText = "You don't have enough energy!";
@@ -78,8 +78,29 @@ class FightController {
     int64_t loseGold = 0;
   };
 
+  // One blow of a battle, in order: the player strikes first and the two sides alternate.
+  struct Blow {
+    bool byPlayer = true;
+    int64_t amount = 0;
+    friend bool operator==(const Blow&, const Blow&) = default;
+  };
+
+  // What one battle was and did: the page and its log are drawn from it.
+  struct BattleReport {
+    int32_t monsterId = -1;
+    std::string monsterName;
+    int32_t monsterLevel = 0;
+    int32_t playerLevel = 0;  // before the battle
+    BattleNumbers numbers;
+    std::vector<Blow> blows;
+    StrikeOutcome outcome;
+    // Won on a victory, lost on a defeat, 0 on a draw; as amounts, never negative.
+    int64_t exp = 0;
+    int64_t gold = 0;
+  };
+
   FightController(StatsController& statsController, ExperienceController& experienceController, Monsters& monsters,
-                  engine::Random& random, Analytics& analytics, Localisation& localisation, GameManager& gameManager,
+                  engine::Random& random, Analytics& analytics, Localisation& localisation,
                   MenuController& menuController, Elements elements);
   void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
 
@@ -90,13 +111,15 @@ class FightController {
   // energy, count the fight, battle. Auto-fight calls it directly, with quick page changes.
   void EnterBattle(int32_t id, bool quick = false);
   // Resolves one battle against catalogue entry id and shows it; energy is the caller's business.
-  void Battle(int32_t id);
+  BattleReport Battle(int32_t id);
+  // The strike-by-strike log of a battle: the buffs line, then one line per blow.
+  std::string LogText(const BattleReport& report) const;
 
   void SetOpponent(const std::string& opponent);
   void SetSummary(const std::string& text, int32_t type);
   // The monster of the last battle and its id (for a "fight again" button); nullptr and -1
   // before the first.
-  const Monsters::Monster* CurrentMonster() const { return monster; }
+  const Monsters::Monster* CurrentMonster() const { return monster_; }
   int32_t CurrentMonsterId() const { return monsterId_; }
 
   static int32_t GetBuffValue(int32_t attackerLevel, int32_t victimLevel, int32_t maxLevelDifference);
@@ -105,7 +128,7 @@ class FightController {
   // The battle's arithmetic on its own, so that the balance simulation plays the very same fight.
   static BattleNumbers ComputeNumbers(int32_t attack, int32_t defence, int32_t level, const Monsters::Monster& monster);
   static Rewards ComputeRewards(const Monsters::Monster& monster, int64_t gold, int64_t nextLevelExperience);
-  // Alternating strikes, the player first, until one side falls or maxTurns strikes are made.
+  // Alternating strikes, the player first, until one side falls or MaxTurns strikes are made.
   // onStrike(index, byPlayer, amount) is called after each strike, in order.
   template <typename OnStrike>
   static StrikeOutcome Strike(const BattleNumbers& numbers, int64_t playerHp, int64_t monsterHp, engine::Random& random,
@@ -122,11 +145,10 @@ class FightController {
   engine::Random& random_;
   Analytics& analytics_;
   Localisation& localisation_;
-  GameManager& gameManager_;
   MenuController& menuController_;
   Elements elements_;
   Hooks hooks_;
-  const Monsters::Monster* monster = nullptr;
+  const Monsters::Monster* monster_ = nullptr;
   int32_t monsterId_ = -1;
 };
 
@@ -140,7 +162,7 @@ FightController::StrikeOutcome FightController::Strike(const BattleNumbers& numb
   const float playerLow = bound(numbers.playerLow), playerHigh = bound(numbers.playerHigh);
   const float monsterLow = bound(numbers.monsterLow), monsterHigh = bound(numbers.monsterHigh);
   bool byPlayer = true;
-  while (outcome.playerHp > 0 && outcome.monsterHp > 0 && outcome.strikes < maxTurns) {
+  while (outcome.playerHp > 0 && outcome.monsterHp > 0 && outcome.strikes < MaxTurns) {
     if (byPlayer) {
       const int64_t amount = engine::RoundToLong(random.Range(playerLow, playerHigh));
       outcome.monsterHp -= amount;

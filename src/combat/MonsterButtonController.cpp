@@ -5,7 +5,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
-#include "game/GameManager.h"
+#include "game/NumberFormat.h"
 
 namespace vornak {
 
@@ -19,22 +19,18 @@ engine::Button& AsButton(engine::Element& row) {
 
 MonsterButtonController::MonsterButtonController(engine::Element& row)
     : button_(AsButton(row)),
-      monsterEmblem(row.Get<engine::Image>("Emblem")),
-      monsterName(row.Get<engine::Label>("Name")),
-      monsterLevel(row.Get<engine::Label>("Level")),
-      monsterHp(row.Get<engine::Label>("Hp")),
-      monsterAttack(row.Get<engine::Label>("Attack")),
-      monsterDefence(row.Get<engine::Label>("Defence")) {}
+      monsterEmblem_(row.Get<engine::Image>("Emblem")),
+      monsterName_(row.Get<engine::Label>("Name")),
+      monsterLevel_(row.Get<engine::Label>("Level")),
+      monsterHp_(row.Get<engine::Label>("Hp")),
+      monsterAttack_(row.Get<engine::Label>("Attack")),
+      monsterDefence_(row.Get<engine::Label>("Defence")) {}
 
-void MonsterButtonController::SetEmblem(const std::string& sprite) { monsterEmblem.SetSprite(sprite); }
-void MonsterButtonController::SetName(const std::string& name) { monsterName.SetText(name); }
-void MonsterButtonController::SetLevel(int32_t level) { monsterLevel.SetText("Level: " + std::to_string(level)); }
-void MonsterButtonController::SetHP(int64_t hp) { monsterHp.SetText("HP: " + GameManager::ChangeNumber(hp)); }
-void MonsterButtonController::SetAttack(int32_t attack) {
-  monsterAttack.SetText("ATK: " + GameManager::ChangeNumber(attack));
-}
-void MonsterButtonController::SetDefence(int32_t defence) {
-  monsterDefence.SetText("DEF: " + GameManager::ChangeNumber(defence));
-}
+void MonsterButtonController::SetEmblem(const std::string& sprite) { monsterEmblem_.SetSprite(sprite); }
+void MonsterButtonController::SetName(const std::string& name) { monsterName_.SetText(name); }
+void MonsterButtonController::SetLevel(int32_t level) { monsterLevel_.SetText("Level: " + std::to_string(level)); }
+void MonsterButtonController::SetHp(int64_t hp) { monsterHp_.SetText("HP: " + ChangeNumber(hp)); }
+void MonsterButtonController::SetAttack(int32_t attack) { monsterAttack_.SetText("ATK: " + ChangeNumber(attack)); }
+void MonsterButtonController::SetDefence(int32_t defence) { monsterDefence_.SetText("DEF: " + ChangeNumber(defence)); }
 
 }  // namespace vornak

@@ -22,7 +22,7 @@ class MonsterButtonController {
   void SetEmblem(const std::string& sprite);
   void SetName(const std::string& name);
   void SetLevel(int32_t level);
-  void SetHP(int64_t hp);
+  void SetHp(int64_t hp);
   void SetAttack(int32_t attack);
   void SetDefence(int32_t defence);
 
@@ -30,12 +30,12 @@ class MonsterButtonController {
 
  private:
   engine::Button& button_;
-  engine::Image& monsterEmblem;
-  engine::Label& monsterName;
-  engine::Label& monsterLevel;
-  engine::Label& monsterHp;
-  engine::Label& monsterAttack;
-  engine::Label& monsterDefence;
+  engine::Image& monsterEmblem_;
+  engine::Label& monsterName_;
+  engine::Label& monsterLevel_;
+  engine::Label& monsterHp_;
+  engine::Label& monsterAttack_;
+  engine::Label& monsterDefence_;
 };
 
 }  // namespace vornak

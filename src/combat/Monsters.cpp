@@ -48,9 +48,9 @@ int64_t DistanceToWindow(int32_t level, Monsters::Window window) {
 }  // namespace
 
 Monsters::Monsters(engine::Random& random, const std::filesystem::path& file)
-    : random_(random), monsterList(LoadCatalogue(file)) {}
+    : random_(random), monsterList_(LoadCatalogue(file)) {}
 
-Monsters::Monsters(engine::Random& random, MonstersList list) : random_(random), monsterList(std::move(list)) {}
+Monsters::Monsters(engine::Random& random, MonstersList list) : random_(random), monsterList_(std::move(list)) {}
 
 Monsters::MonstersList Monsters::LoadCatalogue(const std::filesystem::path& file) {
   const std::string fileName = file.string();
@@ -134,23 +134,23 @@ void Monsters::Validate(const MonstersList& list, const std::string& file) {
 }
 
 const Monsters::Monster& Monsters::GetMonster(int32_t id) const {
-  if (id < 0 || static_cast<size_t>(id) >= monsterList.size()) {
+  if (id < 0 || static_cast<size_t>(id) >= monsterList_.size()) {
     throw std::out_of_range("monster id " + std::to_string(id) + " is outside the catalogue of " +
-                            std::to_string(monsterList.size()));
+                            std::to_string(monsterList_.size()));
   }
-  return monsterList[static_cast<size_t>(id)];
+  return monsterList_[static_cast<size_t>(id)];
 }
 
 const Monsters::Monster* Monsters::GetMonsterByName(std::string_view name) const {
-  for (const Monster& monster : monsterList) {
+  for (const Monster& monster : monsterList_) {
     if (monster.name == name) return &monster;
   }
   return nullptr;
 }
 
 int32_t Monsters::GetMonsterIdByName(std::string_view name) const {
-  for (size_t index = 0; index < monsterList.size(); ++index) {
-    if (monsterList[index].name == name) return static_cast<int32_t>(index);
+  for (size_t index = 0; index < monsterList_.size(); ++index) {
+    if (monsterList_[index].name == name) return static_cast<int32_t>(index);
   }
   return 0;
 }
@@ -164,22 +164,22 @@ Monsters::Window Monsters::RandomWindow(int32_t currentLvl) {
 }
 
 Monsters::Monster Monsters::GetRandomMonster(int32_t currentLvl) const {
-  if (monsterList.empty()) throw std::out_of_range("the monster catalogue is empty");
+  if (monsterList_.empty()) throw std::out_of_range("the monster catalogue is empty");
   const Window window = RandomWindow(currentLvl);
-  const bool anyInside = std::any_of(monsterList.begin(), monsterList.end(), [window](const Monster& monster) {
+  const bool anyInside = std::any_of(monsterList_.begin(), monsterList_.end(), [window](const Monster& monster) {
     return monster.level >= window.lowest && monster.level <= window.highest;
   });
   if (!anyInside) {
     // A checked catalogue never gets here; drawing would never end, so take the closest monster.
     auto nearest =
-        std::min_element(monsterList.begin(), monsterList.end(), [window](const Monster& a, const Monster& b) {
+        std::min_element(monsterList_.begin(), monsterList_.end(), [window](const Monster& a, const Monster& b) {
           return DistanceToWindow(a.level, window) < DistanceToWindow(b.level, window);
         });
     return *nearest;
   }
-  const auto count = static_cast<int32_t>(std::min<size_t>(monsterList.size(), INT32_MAX));
+  const auto count = static_cast<int32_t>(std::min<size_t>(monsterList_.size(), INT32_MAX));
   while (true) {
-    const Monster& drawn = monsterList[static_cast<size_t>(random_.Range(0, count))];
+    const Monster& drawn = monsterList_[static_cast<size_t>(random_.Range(0, count))];
     if (drawn.level > window.highest || drawn.level < window.lowest) continue;
     return drawn;
   }

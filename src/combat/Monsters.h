@@ -48,7 +48,7 @@ class Monsters {
   const Monster* GetMonsterByName(std::string_view name) const;
   // First exact match's index; 0 when none, which silently picks the first monster.
   int32_t GetMonsterIdByName(std::string_view name) const;
-  const MonstersList& GetMonsterList() const { return monsterList; }
+  const MonstersList& GetMonsterList() const { return monsterList_; }
   // A copy of a uniformly drawn monster whose level lies in the window around currentLvl.
   Monster GetRandomMonster(int32_t currentLvl) const;
 
@@ -61,7 +61,7 @@ class Monsters {
 
  private:
   engine::Random& random_;
-  MonstersList monsterList;
+  MonstersList monsterList_;
 };
 
 }  // namespace vornak

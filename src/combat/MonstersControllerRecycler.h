@@ -7,9 +7,7 @@
 
 #include "combat/MonsterButtonController.h"
 #include "combat/Monsters.h"
-#include "engine/widgets/Button.h"
-#include "ui/RecyclerView.h"
-#include "ui/ViewHolder.h"
+#include "ui/RecyclingList.h"
 
 namespace vornak {
 
@@ -18,34 +16,31 @@ class LayoutLoader;
 }
 class FightController;
 
-class MonstersControllerRecyclerHolder : public ui::ViewHolder<engine::Button> {
+class MonstersControllerRecycler : public ui::RecyclingListAdapter {
  public:
-  explicit MonstersControllerRecyclerHolder(engine::Element& row)
-      : ui::ViewHolder<engine::Button>(row), controller(std::make_unique<MonsterButtonController>(row)) {}
-  std::unique_ptr<MonsterButtonController> controller;
-};
+  // One row: its button and labels.
+  struct MonsterRow : ui::ListRow {
+    explicit MonsterRow(engine::Element& row) : ListRow(row), controller(row) {}
+    MonsterButtonController controller;
+  };
 
-class MonstersControllerRecycler : public ui::RecyclerView<MonstersControllerRecyclerHolder>::Adapter {
- public:
-  using Holder = MonstersControllerRecyclerHolder;
-
-  MonstersControllerRecycler(engine::Element& list, engine::Scheduler& scheduler, const engine::LayoutLoader& rows,
+  MonstersControllerRecycler(engine::Element& element, engine::Scheduler& scheduler, const engine::LayoutLoader& rows,
                              Monsters& monsters, FightController& fightController);
 
-  int GetItemCount() const override { return static_cast<int>(monsterList.size()); }
+  int ItemCount() const override { return static_cast<int>(monsterList_.size()); }
+  std::unique_ptr<ui::ListRow> CreateRow(engine::Element& parent) override;
+  void BindRow(ui::ListRow& row, int index) override;
   // What a tap on row `index` does.
   void Tap(int index);
 
- protected:
-  engine::Element& OnCreateViewHolder(engine::Element& parent) override;
-  void OnBindViewHolder(Holder& holder, int index) override;
+  ui::RecyclingList list;
 
  private:
   void Fill();
   const engine::LayoutLoader& rows_;
   Monsters& monsters_;
   FightController& fightController_;
-  std::vector<Monsters::Monster> monsterList;
+  std::vector<Monsters::Monster> monsterList_;
   bool filled_ = false;
 };
 

@@ -8,22 +8,22 @@
 #include "engine/DateTime.h"
 #include "engine/DebugLog.h"
 #include "engine/FrameLoop.h"
-#include "engine/Input.h"
 #include "engine/LocalClock.h"
 #include "engine/MusicPlayer.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Rounding.h"
 #include "engine/StorageError.h"
 #include "progression/ExperienceController.h"
-#include "services/Localisation.h"
 #include "state/FormatError.h"
+#include "state/InventoryFiles.h"
 #include "state/StatsController.h"
-#include "ui/MenuController.h"
 
 namespace vornak {
 
 GameManager::GameManager(Engine engine, StatsController& statsController, ExperienceController& experienceController)
-    : engine_(engine), statsController_(statsController), experienceController_(experienceController) {}
+    : engine_(engine), statsController_(statsController), experienceController_(experienceController) {
+  statsController_.changed.Connect([this](const StatsController::Change& change) { OnStatChanged(change); });
+}
 
 void GameManager::Start() {
   engine_.frameLoop.SetKeepAwake(true);
@@ -32,16 +32,12 @@ void GameManager::Start() {
   engine_.scheduler.StartRoutine(waitThreeSeconds());
   engine_.scheduler.StartRoutine(waitOneSecond());
   OfflineRegeneration();
-  if (currentEnergy < maxEnergy) statsController_.AddEnergy(1);
-  RefreshStats();
+  if (bars_.energy < bars_.maxEnergy) statsController_.AddEnergy(1);
+  RefreshBars();
   regeneration_ = engine_.scheduler.InvokeRepeating(1.0, 1.0 / energyReg, [this] { RecoverEnergy(); });
 }
 
 void GameManager::Update() {
-  if (menuController_) {
-    if (engine_.input.GetBackKeyDown()) menuController_->BackPressed(false);
-    if (engine_.input.SwipedRight()) menuController_->BackPressed(true);
-  }
   if (!engine_.music.IsPlaying()) PlayMusic();
 }
 
@@ -81,7 +77,7 @@ void GameManager::OfflineRegeneration() {
   // A product past 32 bits (about 17 years away, or a clock set that far ahead) simply fills energy.
   double energy = elapsed * energyReg;
   int32_t amount =
-      energy > std::numeric_limits<int32_t>::max() ? StatsController::maxEnergy : static_cast<int32_t>(energy);
+      energy > std::numeric_limits<int32_t>::max() ? StatsController::MaxEnergy : static_cast<int32_t>(energy);
   statsController_.AddEnergy(amount);
 }
 
@@ -95,8 +91,8 @@ engine::Routine GameManager::waitOneSecond() {
 engine::Routine GameManager::waitThreeSeconds() {
   co_await engine::WaitSeconds{3.0};
   if (!statsController_.CheckTOS()) {
-    if (menuController_) menuController_->ShowTOSPopup();
-    statsController_.SetEnergy(StatsController::maxEnergy);
+    termsNeeded.Emit();
+    statsController_.SetEnergy(StatsController::MaxEnergy);
   }
   CheckDayRewards();
   co_await engine::WaitSeconds{1.0};
@@ -138,28 +134,64 @@ void GameManager::CheckDayRewards() {
   int64_t gold = int64_t{level} * 100000;
   experienceController_.GiveExperiencePoints(experience);
   statsController_.AddGold(gold);
-  if (menuController_ && localisation_) {
-    menuController_->ShowInfoPopup(localisation_->Format("DAILY_REWARD", {int64_t{streak}, gold, experience}));
-  }
+  dailyRewardPaid.Emit(DailyReward{streak, gold, experience});
 }
 
+// Four times a second: the regeneration, then a look at the store, which other code (a reset)
+// also writes. The status bar does nothing when the numbers are the ones it shows.
 void GameManager::RecoverEnergy() {
-  if (currentEnergy < maxEnergy) statsController_.AddEnergy(1);
-  RefreshStats();
+  if (bars_.energy < bars_.maxEnergy) statsController_.AddEnergy(1);
+  RefreshBars();
 }
 
-void GameManager::RefreshStats() {
-  currentLevel = statsController_.GetLevel();
-  currentHp = statsController_.GetHp();
-  currentEnergy = statsController_.GetEnergy();
-  currentGold = statsController_.GetGold();
-  maxHp = statsController_.GetMaxHp();
-  maxEnergy = StatsController::maxEnergy;
-  if (menuController_) {
-    menuController_->UpdateBars(currentLevel, experienceController_.GetExperienceTowardsLevel(),
-                                experienceController_.GetNextLevelExperience(), currentHp, maxHp, currentEnergy,
-                                maxEnergy, energyReg, currentGold);
+void GameManager::RefreshBars() {
+  bars_.level = statsController_.GetLevel();
+  bars_.hp = statsController_.GetHp();
+  bars_.energy = statsController_.GetEnergy();
+  bars_.gold = statsController_.GetGold();
+  bars_.maxHp = statsController_.GetMaxHp();
+  bars_.maxEnergy = StatsController::MaxEnergy;
+  bars_.energyPerSecond = energyReg;
+  bars_.levelProgress = experienceController_.GetExperienceTowardsLevel();
+  bars_.levelNeeded = experienceController_.GetNextLevelExperience();
+  barsRead_ = true;
+  barsRefreshed.Emit(bars_);
+}
+
+// Only the part of the copy that the write touched is read again, once the whole copy has been.
+void GameManager::OnStatChanged(const StatsController::Change& change) {
+  const bool shown = change.field == PlayerField::Level || change.field == PlayerField::Health ||
+                     change.field == PlayerField::Energy || change.field == PlayerField::Gold ||
+                     change.field == PlayerField::Experience;
+  if (!shown) return;
+  if (!barsRead_) {
+    RefreshBars();
+    return;
   }
+  switch (change.field) {
+    case PlayerField::Level:
+      bars_.level = statsController_.GetLevel();
+      bars_.maxHp = StatsController::MaxHpForLevel(bars_.level);
+      bars_.levelNeeded = experienceController_.GetNextLevelExperience();
+      break;
+    case PlayerField::Health:
+      bars_.hp = statsController_.GetHp();
+      break;
+    case PlayerField::Energy:
+      bars_.energy = statsController_.GetEnergy();
+      break;
+    case PlayerField::Gold:
+      bars_.gold = statsController_.GetGold();
+      break;
+    case PlayerField::Experience:
+      bars_.levelProgress = experienceController_.GetExperienceTowardsLevel();
+      break;
+    default:
+      return;
+  }
+  bars_.maxEnergy = StatsController::MaxEnergy;
+  bars_.energyPerSecond = energyReg;
+  barsRefreshed.Emit(bars_);
 }
 
 void GameManager::PlayMusic() {
@@ -171,12 +203,12 @@ void GameManager::PlayMusic() {
 
 void GameManager::AcceptTOS() {
   statsController_.AcceptTOS(true);
-  if (menuController_) menuController_->HideTOSPopup();
+  termsAccepted.Emit();
 }
 
 void GameManager::ResetAll() {
   engine_.store.DeleteAll();
-  for (const char* file : {InventoryFile, EquippedInventoryFile}) {
+  for (const char* file : {InventoryFiles::Backpack, InventoryFiles::Equipped}) {
     try {
       engine_.dataFolder.Delete(file);
     } catch (const engine::StorageError& error) {
@@ -186,35 +218,5 @@ void GameManager::ResetAll() {
 }
 
 void GameManager::ExitGame() { engine_.frameLoop.Quit(); }
-
-std::string GameManager::ChangeNumber(int64_t amount) {
-  struct Unit {
-    int64_t threshold;
-    int64_t divisor;
-    char suffix;
-  };
-  static constexpr Unit kUnits[] = {
-      {1'000'000'000'000'000, 10'000'000'000'000, 'P'},
-      {1'000'000'000'000, 10'000'000'000, 'T'},
-      {1'000'000'000, 10'000'000, 'G'},
-      {1'000'000, 10'000, 'M'},
-      {1'000, 10, 'K'},
-  };
-  for (const Unit& unit : kUnits) {
-    if (amount < unit.threshold) continue;
-    // Hundredths of the unit, cut (the amount is positive here, so division truncates downwards).
-    int64_t hundredths = amount / unit.divisor;
-    std::string text = std::to_string(hundredths / 100);
-    int64_t fraction = hundredths % 100;
-    if (fraction != 0) {
-      text += '.';
-      text += char('0' + fraction / 10);
-      if (fraction % 10 != 0) text += char('0' + fraction % 10);
-    }
-    text += unit.suffix;
-    return text;
-  }
-  return std::to_string(amount);
-}
 
 }  // namespace vornak

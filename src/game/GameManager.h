@@ -1,6 +1,7 @@
 // Runs the game from start to quit: the start-up order and its two timed routines, energy
 // regeneration online and offline, the time stamp on background and quit, the display copy for the
-// status bars, the back key and swipe, music, and the reset and exit actions.
+// status bars, music, and the reset and exit actions. What the player must be shown (the terms, the
+// daily reward, new bars) it announces; the pages listen.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,9 @@
 #include "engine/Component.h"
 #include "engine/Routine.h"
 #include "engine/Scheduler.h"
+#include "engine/Signal.h"
+#include "game/PlayerBars.h"
+#include "state/StatsController.h"
 
 namespace vornak {
 
@@ -20,15 +24,11 @@ namespace engine {
 class DataFolder;
 class DebugLog;
 class FrameLoop;
-class Input;
 class LocalClock;
 class MusicPlayer;
 class PreferenceStore;
 }  // namespace engine
 class ExperienceController;
-class Localisation;
-class MenuController;
-class StatsController;
 
 class GameManager : public engine::Component {
  public:
@@ -47,21 +47,21 @@ class GameManager : public engine::Component {
     engine::PreferenceStore& store;
     engine::DataFolder& dataFolder;
     engine::DebugLog& log;
-    engine::Input& input;
     engine::MusicPlayer& music;
   };
 
-  static constexpr const char* InventoryFile = "/Inventory.dat";
-  static constexpr const char* EquippedInventoryFile = "/InventoryEquipped.dat";
+  // A day's reward as it was paid: the streak it continues, the gold and the experience.
+  struct DailyReward {
+    int32_t streak;
+    int64_t gold;
+    int64_t experience;
+  };
+
   static constexpr const char* LastTimeKey = "LastTime";
   static constexpr const char* LastDayKey = "LastDay";
   static constexpr const char* LastDayStreakKey = "LastDayStreak";
 
   GameManager(Engine engine, StatsController& statsController, ExperienceController& experienceController);
-  void Wire(MenuController& menuController, Localisation& localisation) {
-    menuController_ = &menuController;
-    localisation_ = &localisation;
-  }
   void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
   void SetAudioClips(std::vector<std::string> clips) { audioClips_ = std::move(clips); }
 
@@ -70,24 +70,26 @@ class GameManager : public engine::Component {
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
 
-  void RefreshStats();
+  // Reads the bars from the store and announces them; a write through the statistics controller
+  // updates its own part without this.
+  void RefreshBars();
   void RecoverEnergy();
   void PlayMusic();
   void AcceptTOS();
   void ResetAll();
   void ExitGame();
 
-  // Short amounts for every page: 1.5K, 999.99K, 9223.37P; below 1000 and negatives unchanged.
-  static std::string ChangeNumber(int64_t amount);
-
-  // Display copy, as the last refresh read it.
-  int32_t currentLevel = 0;
-  int64_t currentHp = 0;
-  int32_t currentEnergy = 0;
-  int64_t currentGold = 0;
-  int64_t maxHp = 0;
-  int32_t maxEnergy = 0;
+  // The display copy, as the last refresh read it.
+  const PlayerBars& Bars() const { return bars_; }
   static constexpr int32_t energyReg = 4;
+
+  // Raised with the display copy whenever it is read or one of its numbers is written; the status
+  // bar redraws only what differs from what it shows.
+  engine::Signal<const PlayerBars&> barsRefreshed;
+  // The terms have not been accepted yet (three seconds after start), and now they are.
+  engine::Signal<> termsNeeded;
+  engine::Signal<> termsAccepted;
+  engine::Signal<const DailyReward&> dailyRewardPaid;
 
  private:
   // The stored text; an entry that does not unscramble is logged and counts as absent, and
@@ -96,14 +98,15 @@ class GameManager : public engine::Component {
   void OfflineRegeneration();
   void CheckDayRewards();
   void RecordTime();
+  void OnStatChanged(const StatsController::Change& change);
   engine::Routine waitOneSecond();
   engine::Routine waitThreeSeconds();
 
   Engine engine_;
   StatsController& statsController_;
   ExperienceController& experienceController_;
-  MenuController* menuController_ = nullptr;
-  Localisation* localisation_ = nullptr;
+  PlayerBars bars_;
+  bool barsRead_ = false;
   Hooks hooks_;
   std::vector<std::string> audioClips_;
   size_t currentAudioId_ = 0;

@@ -6,9 +6,9 @@
 
 #include "engine/widgets/Button.h"
 #include "engine/widgets/LayoutLoader.h"
-#include "game/GameManager.h"
+#include "game/NumberFormat.h"
 #include "items/BlacksmithController.h"
-#include "items/EQStats.h"
+#include "items/EquipmentStats.h"
 #include "items/EquippedController.h"
 #include "items/ItemDialog.h"
 #include "items/ItemGrid.h"
@@ -25,9 +25,9 @@ BackpackController::BackpackController(ItemServices services, const engine::Layo
   backpackContainer_.onEnable.push_back([this] { RefreshInventory(); });
 }
 
-void BackpackController::Wire(EQStats* eqStats, EquippedController* equippedController,
+void BackpackController::Wire(EquipmentStats* equipmentStats, EquippedController* equippedController,
                               BlacksmithController* blacksmith) {
-  eqStats_ = eqStats;
+  eqStats_ = equipmentStats;
   equippedController_ = equippedController;
   blacksmith_ = blacksmith;
 }
@@ -38,7 +38,7 @@ void BackpackController::RefreshInventory() {
   // start-up load (which then finds them read and changes nothing).
   services_.items.LoadInventory();
   inventory_ = services_.items.GetInventory();
-  if (currentMenu_ == CurrentMenu::BP && eqStats_) eqStats_->RefreshStats();
+  if (currentMenu_ == CurrentMenu::Backpack && eqStats_) eqStats_->RefreshStats();
 
   if (slots_.size() < static_cast<size_t>(maxChilds)) {
     while (slots_.size() < static_cast<size_t>(maxChilds)) {
@@ -70,25 +70,23 @@ void BackpackController::RefreshInventory() {
 void BackpackController::ItemTap(int32_t index, const std::shared_ptr<Items::Item>& item) {
   const Localisation& text = services_.localisation;
   switch (currentMenu_) {
-    case CurrentMenu::BLACKSMITH:
+    case CurrentMenu::Blacksmith:
       UpgradeItemPopup(index, item);
       break;
-    case CurrentMenu::SHOP: {
+    case CurrentMenu::Shop: {
       const int64_t sale = Items::SalePrice(*item);
       ItemDialog::Offer(
           services_.menuController, *item,
-          text.Format("ITEM_SELL", {GameManager::ChangeNumber(sale), item->name, int64_t{item->level},
-                                    GameManager::ChangeNumber(item->attack), GameManager::ChangeNumber(item->deff),
-                                    int64_t{item->min_lvl}, GameManager::ChangeNumber(sale)}),
+          text.Format("ITEM_SELL", {ChangeNumber(sale), item->name, int64_t{item->level}, ChangeNumber(item->attack),
+                                    ChangeNumber(item->deff), int64_t{item->min_lvl}, ChangeNumber(sale)}),
           text.Get("SELL"), [this, index, item] { Sell(index, item); });
       break;
     }
-    case CurrentMenu::BP:
-      ItemDialog::Offer(
-          services_.menuController, *item,
-          text.Format("ITEM_INFO", {item->name, int64_t{item->level}, GameManager::ChangeNumber(item->attack),
-                                    GameManager::ChangeNumber(item->deff), int64_t{item->min_lvl}}),
-          text.Get("EQUIP"), [this, index, item] { Equip(index, item); });
+    case CurrentMenu::Backpack:
+      ItemDialog::Offer(services_.menuController, *item,
+                        text.Format("ITEM_INFO", {item->name, int64_t{item->level}, ChangeNumber(item->attack),
+                                                  ChangeNumber(item->deff), int64_t{item->min_lvl}}),
+                        text.Get("EQUIP"), [this, index, item] { Equip(index, item); });
       break;
   }
 }
@@ -127,7 +125,6 @@ void BackpackController::Sell(int32_t index, const std::shared_ptr<Items::Item>&
                                              {Analytics::ParameterPrice, sale}});
   services_.stats.AddGold(sale);
   services_.items.SellItem(index);
-  services_.gameManager.RefreshStats();
   RefreshInventory();
   services_.menuController.HideDialogPopup();
 }

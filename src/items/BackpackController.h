@@ -19,15 +19,15 @@ class Element;
 class LayoutLoader;
 }  // namespace engine
 class BlacksmithController;
-class EQStats;
+class EquipmentStats;
 class EquippedController;
 
 class BackpackController : public engine::Component {
  public:
-  enum class CurrentMenu : int32_t { BP = 0, SHOP = 1, BLACKSMITH = 2 };
+  enum class CurrentMenu : int32_t { Backpack = 0, Shop = 1, Blacksmith = 2 };
 
-  static constexpr int32_t maxChilds = Items::maxSlots;
-  static constexpr int32_t maxUpgrade = Items::maxUpgrade;
+  static constexpr int32_t maxChilds = Items::MaxSlots;
+  static constexpr int32_t MaxUpgrade = Items::MaxUpgrade;
   static constexpr int32_t columns = 5;
 
   // Tiles are copies of the ItemSlot template of `itemSlot`, placed in `backpackContainer`, and
@@ -36,7 +36,7 @@ class BackpackController : public engine::Component {
                      CurrentMenu currentMenu);
   // The other parts of the same page: the stats panel (equipment page only), the equipment slots
   // and the blacksmith (blacksmith page only); each may be absent.
-  void Wire(EQStats* eqStats, EquippedController* equippedController, BlacksmithController* blacksmith);
+  void Wire(EquipmentStats* equipmentStats, EquippedController* equippedController, BlacksmithController* blacksmith);
 
   void RefreshInventory();
   // The blacksmith's offer and the mini-game's result for backpack item `tempIndex`.
@@ -58,7 +58,7 @@ class BackpackController : public engine::Component {
   const engine::LayoutLoader& itemSlot_;
   engine::Element& backpackContainer_;
   CurrentMenu currentMenu_;
-  EQStats* eqStats_ = nullptr;
+  EquipmentStats* eqStats_ = nullptr;
   EquippedController* equippedController_ = nullptr;
   BlacksmithController* blacksmith_ = nullptr;
   // What the last refresh drew: the backpack list and its tiles.

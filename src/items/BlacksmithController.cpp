@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "engine/Random.h"
-#include "game/GameManager.h"
+#include "game/NumberFormat.h"
 #include "items/BackpackController.h"
-#include "items/BsMiniGame.h"
+#include "items/BlacksmithMiniGame.h"
 #include "items/EquippedController.h"
 #include "items/ItemDialog.h"
 #include "services/Analytics.h"
@@ -16,8 +16,9 @@
 
 namespace vornak {
 
-BlacksmithController::BlacksmithController(ItemServices services, engine::Random& random, BsMiniGame& bsMiniGame)
-    : services_(services), random_(random), bsMiniGame_(bsMiniGame) {}
+BlacksmithController::BlacksmithController(ItemServices services, engine::Random& random,
+                                           BlacksmithMiniGame& blacksmithMiniGame)
+    : services_(services), random_(random), blacksmithMiniGame_(blacksmithMiniGame) {}
 
 void BlacksmithController::Wire(BackpackController& backpack, EquippedController& equipped) {
   backpack_ = &backpack;
@@ -50,10 +51,9 @@ void BlacksmithController::UpgradeItemPopup(Place place, int32_t tempIndex,
   Offer offer{inventoryItem, tempIndex, *next};
   ItemDialog::Offer(
       menu, item,
-      text.Format("ITEM_UPGRADE",
-                  {item.name, int64_t{item.level}, int64_t{next->level}, GameManager::ChangeNumber(item.attack),
-                   GameManager::ChangeNumber(next->attack), GameManager::ChangeNumber(item.deff),
-                   GameManager::ChangeNumber(next->deff), GameManager::ChangeNumber(next->cost), int64_t{shownChance}}),
+      text.Format("ITEM_UPGRADE", {item.name, int64_t{item.level}, int64_t{next->level}, ChangeNumber(item.attack),
+                                   ChangeNumber(next->attack), ChangeNumber(item.deff), ChangeNumber(next->deff),
+                                   ChangeNumber(next->cost), int64_t{shownChance}}),
       text.Get("UPGRADE"), [this, place, offer] { Upgrade(place, offer); });
 }
 
@@ -74,21 +74,20 @@ void BlacksmithController::Upgrade(Place place, const Offer& offer) {
   const int32_t r = random_.Range(0, 1000);
   // Paid whatever comes of it.
   services_.stats.AddGold(-next.cost);
-  services_.gameManager.RefreshStats();
 
   Items::Item& item = *offer.inventoryItem;
   if (StepFails(r, item.level)) {
     services_.analytics.LogEvent("upgrade_item", {{Analytics::ParameterItemId, item.id},
                                                   {Analytics::ParameterLevel, int64_t{next.level}},
                                                   {Analytics::ParameterSuccess, std::string("fail")}});
-    bsMiniGame_.StartMiniGame(offer.tempIndex, item.level, offer.inventoryItem,
-                              place == Place::Backpack ? backpack_ : nullptr,
-                              place == Place::Equipped ? equipped_ : nullptr);
+    blacksmithMiniGame_.StartMiniGame(offer.tempIndex, item.level, offer.inventoryItem,
+                                      place == Place::Backpack ? backpack_ : nullptr,
+                                      place == Place::Equipped ? equipped_ : nullptr);
     // Taken at once and saved so: only the mini-game can bring it back.
     if (place == Place::Backpack) {
       items.RemoveItem(offer.tempIndex);
     } else {
-      items.RemoveItemEq(offer.tempIndex);
+      items.RemoveEquippedItem(offer.tempIndex);
       items.RefreshCurrentStats();
     }
     // Under the mini-game, but no tile may go on offering the item that is gone.
@@ -104,7 +103,7 @@ void BlacksmithController::Upgrade(Place place, const Offer& offer) {
   if (place == Place::Backpack)
     items.UpgradeItem(offer.tempIndex, next.level, next.attack, next.deff, next.price);
   else
-    items.UpgradeItemEq(offer.tempIndex, next.level, next.attack, next.deff, next.price);
+    items.UpgradeEquippedItem(offer.tempIndex, next.level, next.attack, next.deff, next.price);
   Refresh(place);
   UpgradeItemPopup(place, offer.tempIndex, offer.inventoryItem);
   if (place == Place::Equipped) items.RefreshCurrentStats();
@@ -121,7 +120,7 @@ void BlacksmithController::MiniGameResult(Place place, bool win, int32_t itemInd
     if (place == Place::Backpack)
       services_.items.InsertItem(at, inventoryItem);
     else
-      services_.items.InsertItemEq(at, inventoryItem);
+      services_.items.InsertEquippedItem(at, inventoryItem);
     Refresh(place);
     menu.HideDialogPopup();
     menu.ShowInfoPopup(text.Get("ITEM_RESCUED"));

@@ -17,7 +17,7 @@ namespace engine {
 class Random;
 }
 class BackpackController;
-class BsMiniGame;
+class BlacksmithMiniGame;
 class EquippedController;
 
 class BlacksmithController : public engine::Component {
@@ -39,7 +39,7 @@ class BlacksmithController : public engine::Component {
     Items::Upgrade upgrade;
   };
 
-  BlacksmithController(ItemServices services, engine::Random& random, BsMiniGame& bsMiniGame);
+  BlacksmithController(ItemServices services, engine::Random& random, BlacksmithMiniGame& blacksmithMiniGame);
   // The blacksmith page's backpack grid and equipment slots.
   void Wire(BackpackController& backpack, EquippedController& equipped);
 
@@ -53,7 +53,7 @@ class BlacksmithController : public engine::Component {
 
   ItemServices services_;
   engine::Random& random_;
-  BsMiniGame& bsMiniGame_;
+  BlacksmithMiniGame& blacksmithMiniGame_;
   BackpackController* backpack_ = nullptr;
   EquippedController* equipped_ = nullptr;
 };

@@ -4,7 +4,7 @@
 
 #include "engine/widgets/Button.h"
 #include "engine/widgets/LayoutLoader.h"
-#include "game/GameManager.h"
+#include "game/NumberFormat.h"
 #include "items/BackpackController.h"
 #include "items/BlacksmithController.h"
 #include "items/ItemCatalogue.h"
@@ -28,13 +28,14 @@ void EquippedController::Wire(BackpackController* backpackController, Blacksmith
 }
 
 void EquippedController::RefreshInventory() {
-  typesCount_ = Items::typesCount;
+  typesCount_ = Items::TypesCount;
   services_.items.LoadEquippedInventory();
   equippedItems_ = services_.items.GetEquipped();
 
   if (slots_.size() < static_cast<size_t>(typesCount_)) {
     while (slots_.size() < static_cast<size_t>(typesCount_)) {
-      slots_.emplace_back(itemSlot_.Instantiate(ItemSlot::TemplateName, backpackContainer_, SlotNames[slots_.size()]));
+      slots_.emplace_back(
+          itemSlot_.Instantiate(ItemSlot::TemplateName, backpackContainer_, kItemSlots[slots_.size()].tileName));
     }
     ItemGrid::Arrange(backpackContainer_, columns);
   }
@@ -42,7 +43,7 @@ void EquippedController::RefreshInventory() {
   for (int32_t t = 0; t < typesCount_; ++t) {
     ItemSlot& slot = slots_[static_cast<size_t>(t)];
     slot.TurnEmpty(false);
-    const int32_t k = services_.items.GetEqItemByType(static_cast<Items::ItemType>(t));
+    const int32_t k = services_.items.GetEquippedIndexOfType(static_cast<Items::ItemType>(t));
     engine::Button& tile = slot.Tile();
     tile.RemoveAllListeners();
     if (k != -1) {
@@ -52,7 +53,7 @@ void EquippedController::RefreshInventory() {
       slot.HideLevel(false);
       tile.AddListener([this, k, item] { SlotTap(k, item); });
     } else {
-      slot.SetItemSprite(ItemCatalogue::EmptySlotSprites[t]);
+      slot.SetItemSprite(kItemSlots[t].emptySprite);
       slot.SetLevel(0);
       slot.HideLevel(true);
     }
@@ -61,16 +62,15 @@ void EquippedController::RefreshInventory() {
 
 void EquippedController::SlotTap(int32_t k, const std::shared_ptr<Items::Item>& item) {
   switch (currentMenu_) {
-    case CurrentMenu::BLACKSMITH:
+    case CurrentMenu::Blacksmith:
       UpgradeItemPopup(k, item);
       break;
-    case CurrentMenu::BP: {
+    case CurrentMenu::Backpack: {
       const Localisation& text = services_.localisation;
-      ItemDialog::Offer(
-          services_.menuController, *item,
-          text.Format("ITEM_INFO_UNEQUIP", {item->name, int64_t{item->level}, GameManager::ChangeNumber(item->attack),
-                                            GameManager::ChangeNumber(item->deff), int64_t{item->min_lvl}}),
-          text.Get("UNEQUIP"), [this, k, item] { Unequip(k, item); });
+      ItemDialog::Offer(services_.menuController, *item,
+                        text.Format("ITEM_INFO_UNEQUIP", {item->name, int64_t{item->level}, ChangeNumber(item->attack),
+                                                          ChangeNumber(item->deff), int64_t{item->min_lvl}}),
+                        text.Get("UNEQUIP"), [this, k, item] { Unequip(k, item); });
       break;
     }
   }

@@ -23,13 +23,10 @@ class BlacksmithController;
 
 class EquippedController : public engine::Component {
  public:
-  enum class CurrentMenu : int32_t { BP = 0, BLACKSMITH = 1 };
+  enum class CurrentMenu : int32_t { Backpack = 0, Blacksmith = 1 };
 
-  static constexpr int32_t maxUpgrade = Items::maxUpgrade;
+  static constexpr int32_t MaxUpgrade = Items::MaxUpgrade;
   static constexpr int32_t columns = 3;
-  // Tile names in type order, so a slot can be found by what it holds.
-  static constexpr const char* SlotNames[Items::typesCount] = {"Sword", "Shield", "Helmet",   "Armor", "Gloves",
-                                                               "Legs",  "Boots",  "Necklace", "Ring"};
 
   EquippedController(ItemServices services, const engine::LayoutLoader& itemSlot, engine::Element& backpackContainer,
                      CurrentMenu currentMenu);

@@ -88,7 +88,7 @@ Items::InventoryList InventoryText::FromJson(std::string_view json) {
     item->id = ReadText(object, index, "id");
     item->name = ReadText(object, index, "name");
     // A slot number outside the nine cannot come from our own save: the file is damaged.
-    item->type = static_cast<Items::ItemType>(ReadWhole(object, index, "type", 0, Items::typesCount - 1));
+    item->type = static_cast<Items::ItemType>(ReadWhole(object, index, "type", 0, Items::TypesCount - 1));
     item->sprite = ReadText(object, index, "sprite");
     item->attack = ReadInt(object, index, "attack");
     item->deff = ReadInt(object, index, "deff");

@@ -121,11 +121,11 @@ Items::ItemList ItemCatalogue::Load(const std::filesystem::path& file) {
     Items::Item item;
     item.id = entry.Text("id");
     item.name = entry.Text("name");
-    item.type = static_cast<Items::ItemType>(entry.Whole("type", 0, Items::typesCount - 1));
+    item.type = static_cast<Items::ItemType>(entry.Whole("type", 0, Items::TypesCount - 1));
     item.sprite = entry.Text("sprite");
     item.attack = entry.Int("attack");
     item.deff = entry.Int("deff");
-    item.level = static_cast<int32_t>(entry.Whole("level", 0, Items::maxUpgrade));
+    item.level = static_cast<int32_t>(entry.Whole("level", 0, Items::MaxUpgrade));
     item.price = entry.Whole("price", 0, std::numeric_limits<int64_t>::max());
     item.min_lvl = entry.Int("min_lvl");
 
@@ -149,14 +149,14 @@ Items::ItemList ItemCatalogue::Load(const std::filesystem::path& file) {
     }
   };
   require(DefaultTaskItem, std::nullopt);
-  for (int32_t slot = 0; slot < Items::typesCount; ++slot) require(GhastlySet[slot], Items::ItemType(slot));
+  for (const ItemSlotInfo& slot : kItemSlots) require(slot.fullSetPiece, slot.type);
   if (!reachable) {
     // A random draw for a new player would never end.
     throw engine::DataError(where + ": no item has a \"min_lvl\" of " + std::to_string(kNewPlayerReach) + " or less");
   }
-  for (const char* sprite : EmptySlotSprites) {
-    if (!PictureExists(dataDir, sprite))
-      throw engine::DataError(where + ": the empty-slot picture " + (dataDir / SpritePath(sprite)).string() +
+  for (const ItemSlotInfo& slot : kItemSlots) {
+    if (!PictureExists(dataDir, slot.emptySprite))
+      throw engine::DataError(where + ": the empty-slot picture " + (dataDir / SpritePath(slot.emptySprite)).string() +
                               " does not exist");
   }
   return list;

@@ -13,14 +13,6 @@ namespace vornak {
 class ItemCatalogue {
  public:
   static constexpr const char* PictureFolder = "Sprites/eq";
-  // The full set the achievements look for, one per slot in ItemType order.
-  static constexpr const char* GhastlySet[Items::typesCount] = {"Ghastly Axe",   "Ghastly shield", "Ghastly helmet",
-                                                                "Ghastly armor", "Ghastly gloves", "Ghastly legs",
-                                                                "Ghastly boots", "Ghastly relic",  "Ghastly ring"};
-  // The pictures of empty equipment slots, in ItemType order.
-  static constexpr const char* EmptySlotSprites[Items::typesCount] = {"empty_sword", "empty_shield",   "empty_helmet",
-                                                                      "empty_armor", "empty_gloves",   "empty_legs",
-                                                                      "empty_boots", "empty_necklace", "empty_ring"};
   // The item a task asks for until the first task is drawn.
   static constexpr const char* DefaultTaskItem = "Short sword";
 

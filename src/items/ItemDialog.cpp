@@ -1,8 +1,5 @@
 #include "items/ItemDialog.h"
 
-#include <stdexcept>
-
-#include "engine/widgets/Button.h"
 #include "items/ItemCatalogue.h"
 #include "ui/MenuController.h"
 
@@ -10,12 +7,8 @@ namespace vornak {
 
 void ItemDialog::Offer(MenuController& menuController, const Items::Item& item, const std::string& text,
                        const std::string& buttonText, std::function<void()> confirm) {
-  engine::Button* button = menuController.GetPopups().DialogPopupBtn;
-  if (!button) throw std::logic_error("the dialog popup has no button");
-  button->RemoveAllListeners();
-  button->AddListener(std::move(confirm));
-  menuController.ShowDialogPopup(text, buttonText,
-                                 {.danger = false, .picture = ItemCatalogue::SpritePath(item.sprite)});
+  menuController.ShowDialog(text, buttonText, std::move(confirm),
+                            {.danger = false, .picture = ItemCatalogue::SpritePath(item.sprite)});
 }
 
 bool ItemDialog::StillAt(const Items::InventoryList& list, int32_t index, const std::shared_ptr<Items::Item>& item) {

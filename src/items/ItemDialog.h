@@ -1,5 +1,5 @@
-// The item pages' side of the shared dialog: its one button always carries the latest offer's
-// action, and an offer's captured index is checked against the list before anything is changed.
+// The item pages' side of the shared dialog: an offer's captured index is checked against the list
+// before anything is changed.
 #pragma once
 
 #include <cstdint>

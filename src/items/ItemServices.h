@@ -1,11 +1,10 @@
-// What every item page works with: the popups, the status bars, the player's numbers, the items,
-// the phrases and the event log.
+// What every item page works with: the popups, the player's numbers (whose writes redraw the
+// status bars), the items, the phrases and the event log.
 #pragma once
 
 namespace vornak {
 
 class Analytics;
-class GameManager;
 class Items;
 class Localisation;
 class MenuController;
@@ -13,7 +12,6 @@ class StatsController;
 
 struct ItemServices {
   MenuController& menuController;
-  GameManager& gameManager;
   StatsController& stats;
   Items& items;
   Localisation& localisation;

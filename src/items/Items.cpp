@@ -14,8 +14,7 @@
 #include "engine/Rounding.h"
 #include "engine/StorageError.h"
 #include "items/InventoryText.h"
-#include "online/GPGSIds.h"
-#include "online/GameServicesClient.h"
+#include "services/AchievementReporter.h"
 #include "state/FormatError.h"
 #include "state/StatsController.h"
 
@@ -56,14 +55,14 @@ std::string CompactStamp(const engine::DateTime& time) {
 
 }  // namespace
 
-Items::Items(ItemList catalogue, Engine engine, StatsController& stats, GameServicesClient& gameServices)
+Items::Items(ItemList catalogue, Engine engine, StatsController& stats, AchievementReporter& reporter)
     : itemList_(std::move(catalogue)),
       dataFolder_(engine.dataFolder),
       log_(engine.log),
       random_(engine.random),
       clock_(engine.clock),
       stats_(stats),
-      gameServices_(&gameServices) {}
+      reporter_(reporter) {}
 
 // ---- The catalogue ----
 
@@ -112,20 +111,20 @@ std::shared_ptr<Items::Item> Items::GetRandomItem(int32_t currentLvl) {
 
 // ---- Reading the inventories ----
 
-int32_t Items::GetEqItemByType(ItemType type) const {
+int32_t Items::GetEquippedIndexOfType(ItemType type) const {
   const InventoryList& equipped = inventoryEquipped_.items;
   for (size_t k = 0; k < equipped.size(); ++k)
     if (equipped[k]->type == type) return static_cast<int32_t>(k);
   return -1;
 }
 
-int32_t Items::EmptySlots() const { return maxSlots - static_cast<int32_t>(inventory_.items.size()); }
+int32_t Items::EmptySlots() const { return MaxSlots - static_cast<int32_t>(inventory_.items.size()); }
 
 int32_t Items::CountMaxUpgraded() const {
   int32_t count = 0;
   for (const InventoryList* list : {&inventoryEquipped_.items, &inventory_.items})
     for (const auto& item : *list)
-      if (item->level == maxUpgrade) ++count;
+      if (item->level == MaxUpgrade) ++count;
   return count;
 }
 
@@ -133,6 +132,13 @@ bool Items::CheckHaveItem(std::string_view name, int32_t level) const {
   for (const auto& item : inventory_.items)
     if (item->name == name && item->level == level) return true;
   return false;
+}
+
+bool Items::HasFullSetInBackpack() const {
+  for (const ItemSlotInfo& slot : kItemSlots) {
+    if (!CheckHaveItem(slot.fullSetPiece, MaxUpgrade)) return false;
+  }
+  return true;
 }
 
 // ---- Changing the inventories ----
@@ -163,9 +169,11 @@ void Items::BuyItem(int32_t itemIndex) {
 }
 
 void Items::InsertItem(int32_t id, std::shared_ptr<Item> item) { Insert(inventory_, id, std::move(item)); }
-void Items::InsertItemEq(int32_t id, std::shared_ptr<Item> item) { Insert(inventoryEquipped_, id, std::move(item)); }
+void Items::InsertEquippedItem(int32_t id, std::shared_ptr<Item> item) {
+  Insert(inventoryEquipped_, id, std::move(item));
+}
 void Items::RemoveItem(int32_t id) { Remove(inventory_, id); }
-void Items::RemoveItemEq(int32_t id) { Remove(inventoryEquipped_, id); }
+void Items::RemoveEquippedItem(int32_t id) { Remove(inventoryEquipped_, id); }
 
 void Items::SellItem(int32_t itemIndex) { RemoveItem(itemIndex); }
 
@@ -173,7 +181,7 @@ void Items::UpgradeItem(int32_t itemIndex, int32_t level, int32_t attack, int32_
   ApplyUpgrade(inventory_, itemIndex, level, attack, deff, price);
 }
 
-void Items::UpgradeItemEq(int32_t itemIndex, int32_t level, int32_t attack, int32_t deff, int64_t price) {
+void Items::UpgradeEquippedItem(int32_t itemIndex, int32_t level, int32_t attack, int32_t deff, int64_t price) {
   ApplyUpgrade(inventoryEquipped_, itemIndex, level, attack, deff, price);
 }
 
@@ -203,7 +211,7 @@ void Items::ApplyUpgrade(Stored& stored, int32_t itemIndex, int32_t level, int32
   item.deff = deff;
   item.price = price;
   Save(stored);
-  ReportUpgrade();
+  reporter_.ReportItemUpgraded();
 }
 
 void Items::EquipItem(int32_t itemIndex) {
@@ -213,7 +221,7 @@ void Items::EquipItem(int32_t itemIndex) {
   InventoryList& equipped = inventoryEquipped_.items;
   const size_t i = At(itemIndex, backpack.size(), "backpack");
   std::shared_ptr<Item> chosen = backpack[i];
-  const int32_t k = GetEqItemByType(chosen->type);
+  const int32_t k = GetEquippedIndexOfType(chosen->type);
   if (k == -1) {
     equipped.push_back(std::move(chosen));
     backpack.erase(backpack.begin() + static_cast<std::ptrdiff_t>(i));
@@ -254,8 +262,6 @@ void Items::RefreshCurrentStats() {
   stats_.SetAttack(engine::SaturateToInt32(attack));
   stats_.SetDefence(engine::SaturateToInt32(deff));
 }
-
-void Items::ReportUpgrade() { gameServices_->ReportProgress(GPGSIds::achievement_upgrade_item, 100.0); }
 
 // ---- The files ----
 
@@ -407,7 +413,7 @@ bool Items::FromString(Stored& stored, std::string_view text) {
 int64_t Items::SalePrice(const Item& item) { return item.price / 4; }
 
 std::optional<Items::Upgrade> Items::NextUpgrade(const Item& item) {
-  if (item.level >= maxUpgrade) return std::nullopt;
+  if (item.level >= MaxUpgrade) return std::nullopt;
   Upgrade next;
   const int64_t step = engine::RoundToLong(static_cast<float>(item.price) * 0.1f);
   next.price = engine::SaturatingAdd(item.price, step);

@@ -10,6 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include "items/ItemType.h"
+#include "state/InventoryFiles.h"
+
 namespace vornak {
 
 namespace engine {
@@ -18,20 +21,20 @@ class DebugLog;
 class LocalClock;
 class Random;
 }  // namespace engine
-class GameServicesClient;
+class AchievementReporter;
 class StatsController;
 
 class Items {
  public:
-  enum class ItemType : int32_t { SWORD = 0, SHIELD, HELMET, ARMOR, GLOVES, LEGS, BOOTS, NECKLACE, RING };
-  static constexpr int32_t typesCount = 9;
+  using ItemType = vornak::ItemType;
+  static constexpr int32_t TypesCount = kItemTypeCount;
 
   // One item. The player's items are shared records: an upgrade changes the record in place, so a
   // dialog still holding it sees the new numbers.
   struct Item {
     std::string id;
     std::string name;
-    ItemType type = ItemType::SWORD;
+    ItemType type = ItemType::Sword;
     std::string sprite;
     int32_t attack = 0;
     int32_t deff = 0;
@@ -66,14 +69,11 @@ class Items {
     const engine::LocalClock& clock;
   };
 
-  static constexpr int32_t maxSlots = 50;
-  static constexpr int32_t maxUpgrade = 100;
-  static constexpr const char* InventoryFile = "/Inventory.dat";
-  static constexpr const char* EquippedInventoryFile = "/InventoryEquipped.dat";
+  static constexpr int32_t MaxSlots = 50;
+  static constexpr int32_t MaxUpgrade = 100;
 
   // The catalogue comes from ItemCatalogue::Load.
-  Items(ItemList catalogue, Engine engine, StatsController& stats, GameServicesClient& gameServices);
-  void SetGameServices(GameServicesClient& gameServices) { gameServices_ = &gameServices; }
+  Items(ItemList catalogue, Engine engine, StatsController& stats, AchievementReporter& reporter);
 
   // The catalogue.
   const std::shared_ptr<const Item>& GetItem(int32_t id) const;
@@ -90,23 +90,25 @@ class Items {
   // The two inventories.
   const InventoryList& GetInventory() const { return inventory_.items; }
   const InventoryList& GetEquipped() const { return inventoryEquipped_.items; }
-  int32_t GetEqItemByType(ItemType type) const;
-  // Negative when the backpack holds more than maxSlots (after a cloud restore, say).
+  int32_t GetEquippedIndexOfType(ItemType type) const;
+  // Negative when the backpack holds more than MaxSlots (after a cloud restore, say).
   int32_t EmptySlots() const;
   int32_t CountMaxUpgraded() const;
   bool CheckHaveItem(std::string_view name, int32_t level) const;
+  // Every piece of the full set in the backpack at MaxUpgrade (an equipped piece does not count).
+  bool HasFullSetInBackpack() const;
   void DeleteItemWithName(std::string_view name, int32_t level);
 
   // Changes; indexes come from the current lists. None checks room or level: the pages do.
   void AddItem(std::shared_ptr<Item> item);
   void BuyItem(int32_t itemIndex);
   void InsertItem(int32_t id, std::shared_ptr<Item> item);
-  void InsertItemEq(int32_t id, std::shared_ptr<Item> item);
+  void InsertEquippedItem(int32_t id, std::shared_ptr<Item> item);
   void RemoveItem(int32_t id);
-  void RemoveItemEq(int32_t id);
+  void RemoveEquippedItem(int32_t id);
   void SellItem(int32_t itemIndex);
   void UpgradeItem(int32_t itemIndex, int32_t level, int32_t attack, int32_t deff, int64_t price);
-  void UpgradeItemEq(int32_t itemIndex, int32_t level, int32_t attack, int32_t deff, int64_t price);
+  void UpgradeEquippedItem(int32_t itemIndex, int32_t level, int32_t attack, int32_t deff, int64_t price);
   void EquipItem(int32_t itemIndex);
   void UnequipItem(int32_t itemIndex);
   // Stores the summed attack and defence of the equipped items.
@@ -120,7 +122,7 @@ class Items {
   // which every change has already saved.
   void LoadInventory();
   void LoadEquippedInventory();
-  // The files (InventoryFile, EquippedInventoryFile) that could not be read when they were loaded.
+  // The files (InventoryFiles::Backpack, ::Equipped) that could not be read when they were loaded.
   std::vector<std::string> UnreadableFiles() const;
   // Both lists read again from their files (after a restore wrote them).
   void ReloadFiles();
@@ -139,7 +141,7 @@ class Items {
 
   // The numbers of the rules the pages apply.
   static int64_t SalePrice(const Item& item);
-  // nullopt when the item is already at maxUpgrade or above.
+  // nullopt when the item is already at MaxUpgrade or above.
   static std::optional<Upgrade> NextUpgrade(const Item& item);
   // The smallest whole number not below value × 1.1, the product in single precision.
   static int32_t UpgradedStat(int32_t value);
@@ -179,9 +181,9 @@ class Items {
   engine::Random& random_;
   const engine::LocalClock& clock_;
   StatsController& stats_;
-  GameServicesClient* gameServices_;
-  Stored inventory_{InventoryFile, "backpack", {}};
-  Stored inventoryEquipped_{EquippedInventoryFile, "equipped", {}};
+  AchievementReporter& reporter_;
+  Stored inventory_{InventoryFiles::Backpack, "backpack", {}};
+  Stored inventoryEquipped_{InventoryFiles::Equipped, "equipped", {}};
 };
 
 }  // namespace vornak

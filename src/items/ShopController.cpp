@@ -5,7 +5,7 @@
 
 #include "engine/widgets/Button.h"
 #include "engine/widgets/LayoutLoader.h"
-#include "game/GameManager.h"
+#include "game/NumberFormat.h"
 #include "items/BackpackController.h"
 #include "items/ItemDialog.h"
 #include "items/ItemGrid.h"
@@ -55,9 +55,8 @@ void ShopController::RefreshInventory() {
 
 void ShopController::OfferTap(const std::shared_ptr<const Items::Item>& item) {
   const std::string text = services_.localisation.FormatText(
-      OfferText,
-      {item->name, int64_t{item->level}, GameManager::ChangeNumber(item->attack), GameManager::ChangeNumber(item->deff),
-       int64_t{item->min_lvl}, GameManager::ChangeNumber(item->price)});
+      OfferText, {item->name, int64_t{item->level}, ChangeNumber(item->attack), ChangeNumber(item->deff),
+                  int64_t{item->min_lvl}, ChangeNumber(item->price)});
   ItemDialog::Offer(services_.menuController, *item, text, services_.localisation.Get("BUY"),
                     [this, item] { Buy(item); });
 }
@@ -76,7 +75,6 @@ void ShopController::Buy(const std::shared_ptr<const Items::Item>& item) {
         "buy_item", {{Analytics::ParameterItemId, item->id}, {"player_lvl", int64_t{services_.stats.GetLevel()}}});
     services_.stats.AddGold(-item->price);
     services_.items.BuyItem(services_.items.GetItemIdByName(item->name));
-    services_.gameManager.RefreshStats();
     backpackController_.RefreshInventory();
     menu.HideDialogPopup();
   } else {

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <type_traits>
+#include <utility>
+#include <variant>
 
-#include "activities/InfoController.h"
 #include "engine/Scheduler.h"
-#include "engine/widgets/Button.h"
-#include "game/GameManager.h"
 #include "items/InventoryText.h"
 #include "items/Items.h"
 #include "services/Localisation.h"
 #include "state/FormatError.h"
+#include "state/PlayerFields.h"
 #include "state/StatsController.h"
 #include "ui/MenuController.h"
 
@@ -44,28 +45,86 @@ bool ReadText(const nlohmann::json& object, const char* key, std::string& field)
   return true;
 }
 
+// The record's fields beside the two inventories, each bound to its player number; the names
+// are the table's cloud names.
+using SaveObject = CloudSave::SaveObject;
+using RecordMember = std::variant<int32_t SaveObject::*, int64_t SaveObject::*, std::string SaveObject::*>;
+struct RecordField {
+  PlayerField field;
+  RecordMember member;
+};
+constexpr RecordField kRecordFields[] = {
+    {PlayerField::Level, &SaveObject::level},
+    {PlayerField::Health, &SaveObject::hp},
+    {PlayerField::Energy, &SaveObject::energy},
+    {PlayerField::Gold, &SaveObject::gold},
+    {PlayerField::Experience, &SaveObject::exp},
+    {PlayerField::Fights, &SaveObject::fights},
+    {PlayerField::Ruins, &SaveObject::ruins},
+    {PlayerField::TasksCompleted, &SaveObject::tasks},
+    {PlayerField::Attack, &SaveObject::atk},
+    {PlayerField::Defence, &SaveObject::def},
+    {PlayerField::TaskStarted, &SaveObject::taskInit},
+    {PlayerField::TaskKills, &SaveObject::taskKills},
+    {PlayerField::TaskKillTarget, &SaveObject::taskKillsCount},
+    {PlayerField::TaskMonster, &SaveObject::taskMonster},
+    {PlayerField::TaskItem, &SaveObject::taskItem},
+    {PlayerField::TaskItemLevel, &SaveObject::taskItemLevel},
+};
+
+// Every field with a cloud name is bound, in the table's order.
+constexpr bool RecordMatchesTheTable() {
+  size_t next = 0;
+  for (const PlayerFieldInfo& info : kPlayerFields) {
+    if (!info.cloudName) continue;
+    if (next == std::size(kRecordFields) || kRecordFields[next].field != info.field) return false;
+    ++next;
+  }
+  return next == std::size(kRecordFields);
+}
+static_assert(RecordMatchesTheTable(), "kRecordFields must bind every cloud field of kPlayerFields, in order");
+
+const char* CloudName(const RecordField& f) { return InfoOf(f.field).cloudName; }
+
+template <typename Member>
+constexpr bool IsText =
+    std::is_same_v<std::decay_t<decltype(std::declval<SaveObject&>().*std::declval<Member>())>, std::string>;
+
+PlayerValue ValueOf(const SaveObject& record, const RecordField& f) {
+  return std::visit(
+      [&](auto member) -> PlayerValue {
+        if constexpr (IsText<decltype(member)>) {
+          return record.*member;
+        } else {
+          return int64_t{record.*member};
+        }
+      },
+      f.member);
+}
+
+// The value comes from the player's numbers, so it fits the member.
+void Assign(SaveObject& record, const RecordField& f, const PlayerValue& value) {
+  std::visit(
+      [&](auto member) {
+        auto& field = record.*member;
+        if constexpr (IsText<decltype(member)>) {
+          field = std::get<std::string>(value);
+        } else {
+          field = static_cast<std::decay_t<decltype(field)>>(std::get<int64_t>(value));
+        }
+      },
+      f.member);
+}
+
 }  // namespace
 
 std::string CloudSave::SaveObject::ToJson() const {
   nlohmann::ordered_json record;
   record["backpack"] = backpack;
   record["equipped"] = equipped;
-  record["level"] = level;
-  record["hp"] = hp;
-  record["energy"] = energy;
-  record["gold"] = gold;
-  record["exp"] = exp;
-  record["fights"] = fights;
-  record["ruins"] = ruins;
-  record["tasks"] = tasks;
-  record["atk"] = atk;
-  record["def"] = def;
-  record["taskInit"] = taskInit;
-  record["taskKills"] = taskKills;
-  record["taskKillsCount"] = taskKillsCount;
-  record["taskMonster"] = taskMonster;
-  record["taskItem"] = taskItem;
-  record["taskItemLevel"] = taskItemLevel;
+  for (const RecordField& f : kRecordFields) {
+    std::visit([&](const auto& value) { record[CloudName(f)] = value; }, ValueOf(*this, f));
+  }
   // A name that is not valid UTF-8 still saves; the bad bytes become replacement characters.
   return record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -74,21 +133,28 @@ std::optional<CloudSave::SaveObject> CloudSave::SaveObject::FromJson(std::string
   auto parsed = nlohmann::json::parse(text, nullptr, false);
   if (!parsed.is_object()) return std::nullopt;
   SaveObject r;
-  const bool ok = ReadText(parsed, "backpack", r.backpack) && ReadText(parsed, "equipped", r.equipped) &&
-                  ReadNumber(parsed, "level", r.level) && ReadNumber(parsed, "hp", r.hp) &&
-                  ReadNumber(parsed, "energy", r.energy) && ReadNumber(parsed, "gold", r.gold) &&
-                  ReadNumber(parsed, "exp", r.exp) && ReadNumber(parsed, "fights", r.fights) &&
-                  ReadNumber(parsed, "ruins", r.ruins) && ReadNumber(parsed, "tasks", r.tasks) &&
-                  ReadNumber(parsed, "atk", r.atk) && ReadNumber(parsed, "def", r.def) &&
-                  ReadNumber(parsed, "taskInit", r.taskInit) && ReadNumber(parsed, "taskKills", r.taskKills) &&
-                  ReadNumber(parsed, "taskKillsCount", r.taskKillsCount) &&
-                  ReadText(parsed, "taskMonster", r.taskMonster) && ReadText(parsed, "taskItem", r.taskItem) &&
-                  ReadNumber(parsed, "taskItemLevel", r.taskItemLevel);
+  bool ok = ReadText(parsed, "backpack", r.backpack) && ReadText(parsed, "equipped", r.equipped);
+  for (const RecordField& f : kRecordFields) {
+    if (!ok) break;
+    ok = std::visit(
+        [&](auto member) {
+          if constexpr (IsText<decltype(member)>) {
+            return ReadText(parsed, CloudName(f), r.*member);
+          } else {
+            return ReadNumber(parsed, CloudName(f), r.*member);
+          }
+        },
+        f.member);
+  }
   if (!ok) return std::nullopt;
   return r;
 }
 
 CloudSave::CloudSave(Services services) : services_(services) {}
+
+void CloudSave::Tell(bool forced, const std::string& text) {
+  if (forced) services_.menuController.ShowInfoPopup(text);
+}
 
 void CloudSave::LoginFailed() {
   if (signIn_) signIn_(false);
@@ -96,32 +162,16 @@ void CloudSave::LoginFailed() {
 }
 
 CloudSave::SaveObject CloudSave::BuildSaveObject() {
-  StatsController& s = services_.stats;
   SaveObject r;
   r.backpack = services_.items.LoadInventoryToString();
   r.equipped = services_.items.LoadEquippedInventoryToString();
-  r.level = s.GetLevel();
-  r.hp = s.GetHp();
-  r.energy = s.GetEnergy();
-  r.gold = s.GetGold();
-  r.exp = s.GetExp();
-  r.fights = s.GetFights();
-  r.ruins = s.GetRuinsDiscovered();
-  r.tasks = s.GetTasksCompleted();
-  r.atk = s.GetAttack();
-  r.def = s.GetDefence();
-  r.taskInit = s.TasksInitiaded();
-  r.taskKills = s.GetCurrentTaskKills();
-  r.taskKillsCount = s.GetCurrentTaskMonstersCount();
-  r.taskMonster = s.GetCurrentTaskMonster();
-  r.taskItem = s.GetCurrentTaskItem();
-  r.taskItemLevel = s.GetCurrentTaskItemLevel();
+  for (const RecordField& f : kRecordFields) Assign(r, f, services_.stats.Get(f.field));
   return r;
 }
 
 void CloudSave::OpenSavedGame(std::function<void(SavedGameStatus, SavedGame)> answer) {
   services_.client.OpenWithAutomaticConflictResolution(
-      m_saveFileName, LocalGameServices::DataSource::ReadCacheOrNetwork,
+      SaveFileName, LocalGameServices::DataSource::ReadCacheOrNetwork,
       LocalGameServices::ConflictResolutionStrategy::UseLongestPlaytime, std::move(answer));
 }
 
@@ -132,139 +182,81 @@ void CloudSave::SaveGameToCloud(bool forced) {
   }
   loadedData = BuildSaveObject().ToJson();
   isProcessing = true;
-  if (forced) {
-    OpenSavedGame([this](SavedGameStatus status, SavedGame game) { OnFileOpenToSave(status, game); });
-  } else {
-    OpenSavedGame([this](SavedGameStatus status, SavedGame game) { OnFileOpenToSaveSilent(status, game); });
-  }
+  OpenSavedGame([this, forced](SavedGameStatus status, SavedGame game) { OnFileOpenToSave(status, game, forced); });
 }
 
 // A read running at the same time may have emptied the text: then nothing is committed, so an
 // empty copy never replaces a good one.
-void CloudSave::OnFileOpenToSave(SavedGameStatus status, const SavedGame& game) {
+void CloudSave::OnFileOpenToSave(SavedGameStatus status, const SavedGame& game, bool forced) {
   if (status == SavedGameStatus::Success && loadedData) {
-    services_.client.CommitUpdate(game, *loadedData, [this](SavedGameStatus s, SavedGame) { OnGameSave(s); });
+    services_.client.CommitUpdate(game, *loadedData,
+                                  [this, forced](SavedGameStatus s, SavedGame) { OnGameSave(s, forced); });
     return;
   }
-  if (status == SavedGameStatus::Success) {
-    isProcessing = false;
-    return;
-  }
-  services_.menuController.ShowInfoPopup("Error opening Saved Game - " + SavedGameStatusName(status));
+  if (status != SavedGameStatus::Success) Tell(forced, "Error opening Saved Game - " + SavedGameStatusName(status));
   isProcessing = false;
 }
 
-void CloudSave::OnFileOpenToSaveSilent(SavedGameStatus status, const SavedGame& game) {
-  if (status == SavedGameStatus::Success && loadedData) {
-    services_.client.CommitUpdate(game, *loadedData, [this](SavedGameStatus s, SavedGame) { OnGameSaveSilent(s); });
-    return;
-  }
-  isProcessing = false;
-}
-
-void CloudSave::OnGameSave(SavedGameStatus status) {
+void CloudSave::OnGameSave(SavedGameStatus status, bool forced) {
   if (status == SavedGameStatus::Success) {
-    services_.menuController.ShowInfoPopup(services_.localisation.Get("CLOUD_SAVE_SYNCED"));
+    Tell(forced, services_.localisation.Get("CLOUD_SAVE_SYNCED"));
   } else {
-    services_.menuController.ShowInfoPopup("Error Saving - " + SavedGameStatusName(status));
+    Tell(forced, "Error Saving - " + SavedGameStatusName(status));
   }
   isProcessing = false;
 }
-
-void CloudSave::OnGameSaveSilent(SavedGameStatus) { isProcessing = false; }
 
 void CloudSave::LoadGameFromCloud(bool forced) {
   if (!services_.client.IsAuthenticated()) {
     if (forced) LoginFailed();
     return;
   }
-  if (forced) {
-    LoadFromCloud([this](const std::optional<std::string>& data) { LoadCloudData(data); });
-  } else {
-    LoadFromCloudSilent([this](const std::optional<std::string>& data) { LoadCloudDataSilent(data); });
-  }
+  LoadFromCloud([this, forced](const std::optional<std::string>& data) { LoadCloudData(data, forced); }, forced);
 }
 
-void CloudSave::LoadFromCloud(AfterLoad afterLoadAction) {
+void CloudSave::LoadFromCloud(AfterLoad afterLoadAction, bool forced) {
   if (services_.client.IsAuthenticated() && !isProcessing) {
-    services_.scheduler.StartRoutine(LoadFromCloudRoutin(std::move(afterLoadAction)));
+    services_.scheduler.StartRoutine(LoadFromCloudRoutine(std::move(afterLoadAction), forced));
     return;
   }
+  if (!forced) return;
   loadedData.reset();
   LoginFailed();
 }
 
-void CloudSave::LoadFromCloudSilent(AfterLoad afterLoadAction) {
-  if (services_.client.IsAuthenticated() && !isProcessing) {
-    services_.scheduler.StartRoutine(LoadFromCloudRoutinSilent(std::move(afterLoadAction)));
-  }
-}
-
-engine::Routine CloudSave::LoadFromCloudRoutin(AfterLoad afterLoadAction) {
+engine::Routine CloudSave::LoadFromCloudRoutine(AfterLoad afterLoadAction, bool forced) {
   isProcessing = true;
-  OpenSavedGame([this](SavedGameStatus status, SavedGame game) { OnFileOpenToLoad(status, game); });
+  OpenSavedGame([this, forced](SavedGameStatus status, SavedGame game) { OnFileOpenToLoad(status, game, forced); });
   while (isProcessing) co_await engine::WaitFrame{};
   afterLoadAction(loadedData);
 }
 
-engine::Routine CloudSave::LoadFromCloudRoutinSilent(AfterLoad afterLoadAction) {
-  isProcessing = true;
-  OpenSavedGame([this](SavedGameStatus status, SavedGame game) { OnFileOpenToLoadSilent(status, game); });
-  while (isProcessing) co_await engine::WaitFrame{};
-  afterLoadAction(loadedData);
-}
-
-void CloudSave::OnFileOpenToLoad(SavedGameStatus status, const SavedGame& game) {
+void CloudSave::OnFileOpenToLoad(SavedGameStatus status, const SavedGame& game, bool forced) {
   if (status == SavedGameStatus::Success) {
     services_.client.ReadBinaryData(
-        game, [this](SavedGameStatus s, std::optional<std::string> bytes) { OnGameLoad(s, bytes); });
+        game, [this, forced](SavedGameStatus s, std::optional<std::string> bytes) { OnGameLoad(s, bytes, forced); });
     return;
   }
-  services_.menuController.ShowInfoPopup("Error opening Saved Game - " + SavedGameStatusName(status));
+  Tell(forced, "Error opening Saved Game - " + SavedGameStatusName(status));
   isProcessing = false;
   loadedData.reset();
 }
 
-void CloudSave::OnFileOpenToLoadSilent(SavedGameStatus status, const SavedGame& game) {
+void CloudSave::OnGameLoad(SavedGameStatus status, const std::optional<std::string>& bytes, bool forced) {
   if (status == SavedGameStatus::Success) {
-    services_.client.ReadBinaryData(
-        game, [this](SavedGameStatus s, std::optional<std::string> bytes) { OnGameLoadSilent(s, bytes); });
-    return;
-  }
-  isProcessing = false;
-  loadedData.reset();
-}
-
-void CloudSave::OnGameLoad(SavedGameStatus status, const std::optional<std::string>& bytes) {
-  if (status == SavedGameStatus::Success) {
-    ProcessCloudData(bytes);
+    ProcessCloudData(bytes, forced);
   } else {
     loadedData.reset();
-    services_.menuController.ShowInfoPopup("Error loading - " + SavedGameStatusName(status));
-  }
-  isProcessing = false;
-}
-
-void CloudSave::OnGameLoadSilent(SavedGameStatus status, const std::optional<std::string>& bytes) {
-  if (status == SavedGameStatus::Success) {
-    ProcessCloudDataSilent(bytes);
-  } else {
-    loadedData.reset();
+    Tell(forced, "Error loading - " + SavedGameStatusName(status));
   }
   isProcessing = false;
 }
 
 // The bytes are the UTF-8 text itself, so the conversion is a copy.
-void CloudSave::ProcessCloudData(const std::optional<std::string>& bytes) {
-  if (!bytes) {
-    loadedData.reset();
-    services_.menuController.ShowInfoPopup(services_.localisation.Get("CLOUD_SAVE_NOTFOUND"));
-    return;
-  }
-  loadedData = *bytes;
+void CloudSave::ProcessCloudData(const std::optional<std::string>& bytes, bool forced) {
+  loadedData = bytes;
+  if (!bytes) Tell(forced, services_.localisation.Get("CLOUD_SAVE_NOTFOUND"));
 }
-
-void CloudSave::ProcessCloudDataSilent(const std::optional<std::string>& bytes) { loadedData = bytes; }
 
 bool CloudSave::IsBetter(const SaveObject& cloud, int32_t level, int64_t exp, int32_t fights) {
   if (cloud.level > level) return true;
@@ -284,36 +276,25 @@ std::optional<CloudSave::SaveObject> CloudSave::Restorable(const std::string& da
   return record;
 }
 
-void CloudSave::LoadCloudData(const std::optional<std::string>& data) {
+void CloudSave::LoadCloudData(const std::optional<std::string>& data, bool forced) {
   if (!data || data->empty()) return;
   std::optional<SaveObject> record = Restorable(*data);
   if (!record) {
-    services_.menuController.ShowInfoPopup(services_.localisation.Get("DATALOAD_FAILED"));
+    Tell(forced, services_.localisation.Get("DATALOAD_FAILED"));
     return;
   }
   StatsController& s = services_.stats;
   if (!IsBetter(*record, s.GetLevel(), s.GetExp(), s.GetFights())) {
-    services_.menuController.ShowInfoPopup(services_.localisation.Get("CLOUD_RESTORE_NO_BETTER"));
+    Tell(forced, services_.localisation.Get("CLOUD_RESTORE_NO_BETTER"));
     return;
   }
   Offer(*record);
 }
 
-void CloudSave::LoadCloudDataSilent(const std::optional<std::string>& data) {
-  if (!data || data->empty()) return;
-  std::optional<SaveObject> record = Restorable(*data);
-  if (!record) return;
-  StatsController& s = services_.stats;
-  if (IsBetter(*record, s.GetLevel(), s.GetExp(), s.GetFights())) Offer(*record);
-}
-
 void CloudSave::Offer(const SaveObject& record) {
-  services_.menuController.ShowDialogPopup(
+  services_.menuController.ShowDialog(
       services_.localisation.Format("CLOUD_SAVE_FOUND", {int64_t{record.level}, record.gold}),
-      services_.localisation.Get("YES"));
-  engine::Button* confirm = services_.menuController.GetPopups().DialogPopupBtn;
-  confirm->RemoveAllListeners();
-  confirm->AddListener([this, record] { Restore(record); });
+      services_.localisation.Get("YES"), [this, record] { Restore(record); });
 }
 
 void CloudSave::Restore(const SaveObject& record) {
@@ -324,28 +305,18 @@ void CloudSave::Restore(const SaveObject& record) {
     services_.menuController.ShowInfoPopup(services_.localisation.Get("DATALOAD_FAILED"));
     return;
   }
-  s.SetLevel(record.level);
-  s.SetHp(record.hp);
-  s.SetEnergy(record.energy);
-  s.SetGold(record.gold);
-  s.SetExp(record.exp);
-  s.SetFights(record.fights);
-  s.SetRuinsDiscovered(record.ruins);
-  // In 64 bits: a huge level must not wrap the stored attack around.
-  const int64_t attack = int64_t{record.atk} - 5 * int64_t{record.level};
-  s.SetAttack(static_cast<int32_t>(
-      std::clamp<int64_t>(attack, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
-  s.SetDefence(record.def);
-  if (record.taskInit == 1) s.SetTasksInitiaded();
-  s.SetTasksCompleted(record.tasks);
-  s.SetCurrentTaskKills(record.taskKills);
-  s.SetCurrentTaskMonster(record.taskMonster);
-  s.SetCurrentTaskMonstersCount(record.taskKillsCount);
-  s.SetCurrentTaskItem(record.taskItem);
-  s.SetCurrentTaskItemLevel(record.taskItemLevel);
+  for (const RecordField& f : kRecordFields) {
+    PlayerValue value = ValueOf(record, f);
+    // The record holds the whole attack, the store the equipment's part alone. In 64 bits: a
+    // huge level must not wrap the stored attack around.
+    if (f.field == PlayerField::Attack) {
+      value = std::clamp<int64_t>(int64_t{record.atk} - 5 * int64_t{record.level}, std::numeric_limits<int32_t>::min(),
+                                  std::numeric_limits<int32_t>::max());
+    }
+    s.Set(f.field, value);  // a task mark of 0 leaves the device's mark as it is
+  }
   services_.menuController.HideDialogPopup();
-  services_.gameManager.RefreshStats();
-  services_.infoController.UpdateInformations();
+  restored.Emit();
   services_.menuController.ShowInfoPopup(services_.localisation.Get("CLOUD_SAVE_RESTORED"));
 }
 

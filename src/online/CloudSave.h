@@ -9,13 +9,12 @@
 #include <string_view>
 
 #include "engine/Routine.h"
+#include "engine/Signal.h"
 #include "online/LocalGameServices.h"
 #include "online/SavedGameStatus.h"
 
 namespace vornak {
 
-class GameManager;
-class InfoController;
 class Items;
 class Localisation;
 class MenuController;
@@ -60,25 +59,26 @@ class CloudSave {
     LocalGameServices& client;
     MenuController& menuController;
     Localisation& localisation;
-    GameManager& gameManager;
-    InfoController& infoController;
     engine::Scheduler& scheduler;
   };
 
   using AfterLoad = std::function<void(const std::optional<std::string>&)>;
 
-  static constexpr const char* m_saveFileName = "vornak_savedata";
+  static constexpr const char* SaveFileName = "vornak_savedata";
 
   explicit CloudSave(Services services);
-  // The interactive sign-in a forced request starts when the player is not signed in.
-  void SetSignIn(std::function<void(bool silient)> signIn) { signIn_ = std::move(signIn); }
 
+  // A record from the cloud has replaced the player's numbers and inventories.
+  engine::Signal<> restored;
+  // The interactive sign-in a forced request starts when the player is not signed in.
+  void SetSignIn(std::function<void(bool silent)> signIn) { signIn_ = std::move(signIn); }
+
+  // A forced request is the player's own (a settings button): it tells the player how it went.
+  // The automatic ones (the timer, the start) are silent and only ever offer a better copy.
   void SaveGameToCloud(bool forced);
   void LoadGameFromCloud(bool forced);
-  void LoadFromCloud(AfterLoad afterLoadAction);
-  void LoadFromCloudSilent(AfterLoad afterLoadAction);
-  void LoadCloudData(const std::optional<std::string>& data);
-  void LoadCloudDataSilent(const std::optional<std::string>& data);
+  void LoadFromCloud(AfterLoad afterLoadAction, bool forced);
+  void LoadCloudData(const std::optional<std::string>& data, bool forced);
 
   // Whether the cloud record is further ahead than the device's level, experience and fights.
   static bool IsBetter(const SaveObject& cloud, int32_t level, int64_t exp, int32_t fights);
@@ -91,22 +91,18 @@ class CloudSave {
  private:
   using SavedGame = LocalGameServices::SavedGame;
   void OpenSavedGame(std::function<void(SavedGameStatus, SavedGame)> answer);
-  void OnFileOpenToSave(SavedGameStatus status, const SavedGame& game);
-  void OnFileOpenToSaveSilent(SavedGameStatus status, const SavedGame& game);
-  void OnGameSave(SavedGameStatus status);
-  void OnGameSaveSilent(SavedGameStatus status);
-  void OnFileOpenToLoad(SavedGameStatus status, const SavedGame& game);
-  void OnFileOpenToLoadSilent(SavedGameStatus status, const SavedGame& game);
-  void OnGameLoad(SavedGameStatus status, const std::optional<std::string>& bytes);
-  void OnGameLoadSilent(SavedGameStatus status, const std::optional<std::string>& bytes);
-  void ProcessCloudData(const std::optional<std::string>& bytes);
-  void ProcessCloudDataSilent(const std::optional<std::string>& bytes);
-  engine::Routine LoadFromCloudRoutin(AfterLoad afterLoadAction);
-  engine::Routine LoadFromCloudRoutinSilent(AfterLoad afterLoadAction);
+  void OnFileOpenToSave(SavedGameStatus status, const SavedGame& game, bool forced);
+  void OnGameSave(SavedGameStatus status, bool forced);
+  void OnFileOpenToLoad(SavedGameStatus status, const SavedGame& game, bool forced);
+  void OnGameLoad(SavedGameStatus status, const std::optional<std::string>& bytes, bool forced);
+  void ProcessCloudData(const std::optional<std::string>& bytes, bool forced);
+  engine::Routine LoadFromCloudRoutine(AfterLoad afterLoadAction, bool forced);
   // The record when it can be restored whole: a level of 1 or more and inventories that read.
   std::optional<SaveObject> Restorable(const std::string& data) const;
   void Offer(const SaveObject& record);
   void LoginFailed();
+  // The message of a forced request; an automatic one says nothing.
+  void Tell(bool forced, const std::string& text);
 
   Services services_;
   std::function<void(bool)> signIn_;

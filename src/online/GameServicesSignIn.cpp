@@ -1,9 +1,9 @@
 #include "online/GameServicesSignIn.h"
 
 #include "engine/widgets/Element.h"
-#include "online/AchievementReporter.h"
 #include "online/CloudSave.h"
 #include "online/LocalGameServices.h"
+#include "services/AchievementReporter.h"
 #include "ui/MenuController.h"
 
 namespace vornak {
@@ -17,9 +17,9 @@ GameServicesSignIn::GameServicesSignIn(LocalGameServices& client, engine::Schedu
       cloudSave_(cloudSave),
       achievements_(achievements) {}
 
-void GameServicesSignIn::SignInGameServices(bool silient) {
+void GameServicesSignIn::SignInGameServices(bool silent) {
   client_.Activate();
-  client_.Authenticate(silient ? SignInInteractivity::CanPromptOnce : SignInInteractivity::CanPromptAlways,
+  client_.Authenticate(silent ? SignInInteractivity::CanPromptOnce : SignInInteractivity::CanPromptAlways,
                        [this](SignInStatus status) { OnSignedIn(status); });
   // One pair per run: a pair per call would multiply the reports and saves with every sign-in.
   if (syncTimer_ != 0) return;
@@ -52,7 +52,7 @@ void GameServicesSignIn::SyncGameServices() {
 
 void GameServicesSignIn::SilentAutoSave() { cloudSave_.SaveGameToCloud(false); }
 
-void GameServicesSignIn::ShowAchievments() {
+void GameServicesSignIn::ShowAchievements() {
   if (client_.IsAuthenticated()) {
     client_.ShowAchievementsUI();
     return;

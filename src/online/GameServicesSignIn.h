@@ -29,12 +29,12 @@ class GameServicesSignIn {
     gameServicesLogout_ = gameServicesLogout;
   }
 
-  void SignInGameServices(bool silient);
+  void SignInGameServices(bool silent);
   void GameServicesLogout();
   void RefreshGameServicesButton();
   void SyncGameServices();
   void SilentAutoSave();
-  void ShowAchievments();
+  void ShowAchievements();
   void ShowLeaderboards();
 
   bool TimersScheduled() const { return syncTimer_ != 0; }

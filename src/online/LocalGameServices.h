@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "online/GameServicesClient.h"
 #include "online/SavedGameStatus.h"
 #include "online/SignInStatus.h"
+#include "services/GameServicesClient.h"
 
 namespace vornak {
 

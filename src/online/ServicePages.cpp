@@ -13,9 +13,9 @@
 #include "engine/widgets/Label.h"
 #include "engine/widgets/LayoutLoader.h"
 #include "engine/widgets/ScrollArea.h"
-#include "online/AchievementReporter.h"
-#include "online/GPGSIds.h"
 #include "online/LocalGameServices.h"
+#include "services/AchievementReporter.h"
+#include "services/GameServiceIds.h"
 #include "services/Localisation.h"
 
 namespace vornak {
@@ -38,17 +38,17 @@ std::vector<Title> AchievementTitles() {
   family(AchievementReporter::TaskAchievements(), "ACH_TASKS");
   family(AchievementReporter::LevelAchievements(), "ACH_LEVEL");
   family(AchievementReporter::UpgradeCountAchievements(), "ACH_UPGRADE_COUNT");
-  titles.push_back({GPGSIds::achievement_ghastly_set_100, "ACH_GHASTLY_SET", 0});
-  titles.push_back({GPGSIds::achievement_upgrade_item, "ACH_UPGRADE_ITEM", 0});
-  titles.push_back({GPGSIds::achievement_online_version, "ACH_ONLINE_VERSION", 0});
+  titles.push_back({AchievementIds::kGhastlySet100, "ACH_GHASTLY_SET", 0});
+  titles.push_back({AchievementIds::kUpgradeItem, "ACH_UPGRADE_ITEM", 0});
+  titles.push_back({AchievementIds::kOnlineVersion, "ACH_ONLINE_VERSION", 0});
   return titles;
 }
 
-constexpr Title kLeaderboards[] = {{GPGSIds::leaderboard_highest_level, "LB_HIGHEST_LEVEL", 0},
-                                   {GPGSIds::leaderboard_total_fights, "LB_TOTAL_FIGHTS", 0},
-                                   {GPGSIds::leaderboard_total_ruins_discovered, "LB_TOTAL_RUINS", 0},
-                                   {GPGSIds::leaderboard_total_tasks_completed, "LB_TOTAL_TASKS", 0},
-                                   {GPGSIds::leaderboard_total_experience, "LB_TOTAL_EXPERIENCE", 0}};
+constexpr Title kLeaderboards[] = {{LeaderboardIds::kHighestLevel, "LB_HIGHEST_LEVEL", 0},
+                                   {LeaderboardIds::kTotalFights, "LB_TOTAL_FIGHTS", 0},
+                                   {LeaderboardIds::kTotalRuinsDiscovered, "LB_TOTAL_RUINS", 0},
+                                   {LeaderboardIds::kTotalTasksCompleted, "LB_TOTAL_TASKS", 0},
+                                   {LeaderboardIds::kTotalExperience, "LB_TOTAL_EXPERIENCE", 0}};
 
 engine::Element& Rows(engine::Element& panel, const char* list) { return *panel.Get<engine::ScrollArea>(list).content; }
 

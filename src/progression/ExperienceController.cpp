@@ -4,14 +4,13 @@
 #include <cmath>
 
 #include "engine/Rounding.h"
-#include "game/GameManager.h"
 #include "services/Analytics.h"
 #include "state/StatsController.h"
 
 namespace vornak {
 
 // The stored level is kept inside the table when it is read.
-static_assert(StatsController::maxLevel == ExperienceController::MaximumLevel);
+static_assert(StatsController::MaxLevel == ExperienceController::MaximumLevel);
 
 ExperienceController::ExperienceController(StatsController& statsController, Analytics& analytics)
     : statsController_(statsController), analytics_(analytics) {}
@@ -65,7 +64,6 @@ void ExperienceController::GiveExperiencePoints(int64_t amount) {
     statsController_.SetHp(statsController_.GetMaxHp());
     analytics_.LogEvent(Analytics::EventLevelUp, {{Analytics::ParameterLevel, int64_t{level + 1}}});
   }
-  if (gameManager_) gameManager_->RefreshStats();
 }
 
 }  // namespace vornak

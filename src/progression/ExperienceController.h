@@ -11,7 +11,6 @@
 namespace vornak {
 
 class Analytics;
-class GameManager;
 class StatsController;
 
 class ExperienceController : public engine::Component {
@@ -21,7 +20,6 @@ class ExperienceController : public engine::Component {
   static constexpr float TableStagger = 1.7f;
 
   ExperienceController(StatsController& statsController, Analytics& analytics);
-  void Wire(GameManager& gameManager) { gameManager_ = &gameManager; }
 
   // Builds the table; it must exist before the first display refresh.
   void Awake() override { CreateTable(); }
@@ -42,7 +40,6 @@ class ExperienceController : public engine::Component {
  private:
   StatsController& statsController_;
   Analytics& analytics_;
-  GameManager* gameManager_ = nullptr;
   std::array<int64_t, MaximumLevel + 1> expTable{};
   bool built_ = false;
 };

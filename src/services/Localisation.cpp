@@ -119,8 +119,7 @@ std::string Localisation::GetCurrentLanguage() const {
 
 void Localisation::SetCurrentLanguage(std::string_view name) {
   store_.SetString(languageEntry_, EncryptorDecryptor::EncryptDecrypt(true, name));
-  auto handlers = onLanguageChanged;  // a handler may add handlers
-  for (auto& handler : handlers) handler();
+  languageChanged.Emit();
 }
 
 bool Localisation::HasLanguage(std::string_view name) const { return tables_.contains(name); }

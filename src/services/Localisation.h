@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/Signal.h"
+
 namespace vornak {
 
 namespace engine {
@@ -48,14 +50,13 @@ class Localisation {
   bool HasLanguage(std::string_view name) const;
   const std::map<std::string, std::string>* Table(std::string_view language) const;
 
-  // Called after every change of the current language, so shown texts are redrawn at once.
-  std::vector<std::function<void()>> onLanguageChanged;
+  // Raised after every change of the current language, so shown texts are redrawn at once.
+  engine::Signal<> languageChanged;
   // The stored entry of the current language (its hashed name), for code that reads a copy of the store.
   const std::string& LanguageEntry() const { return languageEntry_; }
 
  private:
-  std::string FormatOrKeep(std::string_view text, const std::vector<Argument>& args,
-                           std::string_view what) const;
+  std::string FormatOrKeep(std::string_view text, const std::vector<Argument>& args, std::string_view what) const;
 
   engine::PreferenceStore& store_;
   engine::DebugLog& log_;

@@ -5,35 +5,19 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
 
 #include "engine/DebugLog.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Rounding.h"
 #include "engine/StorageError.h"
-#include "engine/widgets/Element.h"
-#include "engine/widgets/InputField.h"
-#include "online/GPGSIds.h"
-#include "online/GameServicesClient.h"
-#include "services/Analytics.h"
-#include "services/Localisation.h"
 #include "state/EncryptorDecryptor.h"
 #include "state/FormatError.h"
-#include "ui/MenuController.h"
 
 namespace vornak {
 
 namespace {
-
-constexpr const char* kKeyNames[] = {
-    "Level",          "Health",           "Energy",
-    "Gold",           "Experience",       "StatsFights",
-    "StatsRuins",     "TasksInitiaded",   "TasksCompleted",
-    "CurrentTaskKills", "CurrentTaskMonstersCount", "CurrentTaskMonster",
-    "CurrentTaskItem", "CurrentTaskItemLevel", "Attack",
-    "Defence",        "TOS",              "GlobalAutoHeal",
-    "GlobalHealType",
-};
 
 // What the store returns for an absent value entry; a scrambled text is never this.
 constexpr const char* kAbsent = "0";
@@ -63,52 +47,53 @@ std::optional<int32_t> ParseTypedInt(std::string_view text) {
 
 }  // namespace
 
-static_assert(std::size(kKeyNames) == 19);
-
-StatsController::StatsController(engine::PreferenceStore& store, Analytics& analytics, Localisation& localisation,
-                                 GameServicesClient& gameServices, engine::DebugLog& log)
-    : store_(store), analytics_(analytics), localisation_(localisation), gameServices_(&gameServices), log_(log) {
-  for (size_t i = 0; i < kKeyCount; ++i) entryNames_[i] = EncryptorDecryptor::GetSha256Hash(kKeyNames[i]);
+StatsController::StatsController(engine::PreferenceStore& store, engine::DebugLog& log) : store_(store), log_(log) {
+  for (const PlayerFieldInfo& info : kPlayerFields) {
+    if (info.storeKey) entryNames_[static_cast<size_t>(info.field)] = EncryptorDecryptor::GetSha256Hash(info.storeKey);
+  }
 }
 
-void StatsController::Wire(MenuController& menuController, engine::Element& healTypeGold,
-                           engine::Element& healTypeEnergy, engine::InputField& healInput) {
-  menuController_ = &menuController;
-  healTypeGold_ = &healTypeGold;
-  healTypeEnergy_ = &healTypeEnergy;
-  healInput_ = &healInput;
+const std::string& StatsController::EntryName(PlayerField field) const {
+  return entryNames_[static_cast<size_t>(field)];
 }
 
-void StatsController::Start() {
-  ShowHealType(GetHealType());
-  if (healInput_) healInput_->SetTextWithoutNotify(std::to_string(GetAutoHealValue()));
+int32_t StatsController::ReadInt(PlayerField field) {
+  const PlayerFieldInfo& info = InfoOf(field);
+  std::string stored = store_.GetString(EntryName(field), kAbsent);
+  if (stored == kAbsent) return static_cast<int32_t>(info.defaultNumber);
+  return ParseNumber<int32_t>(EncryptorDecryptor::EncryptDecrypt(false, stored), info.storeKey);
 }
 
-const std::string& StatsController::EntryName(Key key) { return entryNames_[key]; }
-
-int32_t StatsController::ReadInt(Key key, int32_t defaultValue) {
-  std::string stored = store_.GetString(EntryName(key), kAbsent);
-  if (stored == kAbsent) return defaultValue;
-  return ParseNumber<int32_t>(EncryptorDecryptor::EncryptDecrypt(false, stored), kKeyNames[key]);
+int64_t StatsController::ReadLong(PlayerField field) {
+  const PlayerFieldInfo& info = InfoOf(field);
+  std::string stored = store_.GetString(EntryName(field), kAbsent);
+  if (stored == kAbsent) return info.defaultNumber;
+  return ParseNumber<int64_t>(EncryptorDecryptor::EncryptDecrypt(false, stored), info.storeKey);
 }
 
-int64_t StatsController::ReadLong(Key key, int64_t defaultValue) {
-  std::string stored = store_.GetString(EntryName(key), kAbsent);
-  if (stored == kAbsent) return defaultValue;
-  return ParseNumber<int64_t>(EncryptorDecryptor::EncryptDecrypt(false, stored), kKeyNames[key]);
-}
-
-std::string StatsController::ReadName(Key key, std::string_view defaultValue) {
-  std::string stored = store_.GetString(EntryName(key), kAbsent);
-  if (stored == kAbsent) return std::string(defaultValue);
+std::string StatsController::ReadName(PlayerField field) {
+  std::string stored = store_.GetString(EntryName(field), kAbsent);
+  if (stored == kAbsent) return InfoOf(field).defaultText;
   return EncryptorDecryptor::EncryptDecrypt(false, stored);
 }
 
-void StatsController::WriteValue(Key key, std::string_view text) {
-  store_.SetString(EntryName(key), EncryptorDecryptor::EncryptDecrypt(true, text));
+int32_t StatsController::ReadPlain(PlayerField field) {
+  return store_.GetInt(EntryName(field), static_cast<int32_t>(InfoOf(field).defaultNumber));
 }
 
-void StatsController::WriteInt(Key key, int64_t value) { WriteValue(key, std::to_string(value)); }
+void StatsController::WriteValue(PlayerField field, std::string_view text, bool added) {
+  store_.SetString(EntryName(field), EncryptorDecryptor::EncryptDecrypt(true, text));
+  changed.Emit(Change{field, added});
+}
+
+void StatsController::WriteInt(PlayerField field, int64_t value, bool added) {
+  WriteValue(field, std::to_string(value), added);
+}
+
+void StatsController::WritePlain(PlayerField field, int32_t value) {
+  store_.SetInt(EntryName(field), value);
+  changed.Emit(Change{field, false});
+}
 
 std::optional<std::string> StatsController::ReadText(std::string_view key) {
   std::string stored = store_.GetString(EncryptorDecryptor::GetSha256Hash(key), kAbsent);
@@ -131,56 +116,42 @@ void StatsController::WriteSetting(std::string_view key, int32_t value) {
 // --- Level ---------------------------------------------------------------------------------
 
 int32_t StatsController::GetLevel() {
-  const int32_t level = ReadInt(kLevel, 1);
-  if (level >= minLevel && level <= maxLevel) return level;
-  const int32_t repaired = std::clamp(level, minLevel, maxLevel);
+  const int32_t level = ReadInt(PlayerField::Level);
+  if (level >= MinLevel && level <= MaxLevel) return level;
+  const int32_t repaired = std::clamp(level, MinLevel, MaxLevel);
   // Repaired once per bad value: a store that takes no writes still gets a level the tables can
   // use on every read, without a write and a log line each time.
   if (repairedLevel_ == level) return repaired;
   repairedLevel_ = level;
-  log_.LogError("the stored level " + std::to_string(level) + " is outside " + std::to_string(minLevel) + " to " +
-                std::to_string(maxLevel) + "; repaired to " + std::to_string(repaired));
+  log_.LogError("the stored level " + std::to_string(level) + " is outside " + std::to_string(MinLevel) + " to " +
+                std::to_string(MaxLevel) + "; repaired to " + std::to_string(repaired));
+  // Written without a change signal: the repair happens inside a read, and every reader already
+  // gets the repaired level; it is no new level for leaderboards or milestones.
   try {
-    WriteInt(kLevel, repaired);
+    store_.SetString(EntryName(PlayerField::Level), EncryptorDecryptor::EncryptDecrypt(true, std::to_string(repaired)));
   } catch (const engine::StorageError&) {
   }
   return repaired;
 }
 
-void StatsController::SetLevel(int32_t value) {
-  WriteInt(kLevel, value);
-  gameServices_->ReportScore(GPGSIds::leaderboard_highest_level, value);
-}
+void StatsController::SetLevel(int32_t value) { WriteInt(PlayerField::Level, value); }
 
 void StatsController::AddLevel(int32_t value) {
-  int32_t level = engine::SaturateToInt32(int64_t{GetLevel()} + value);
-  WriteInt(kLevel, level);
-  const char* phrase = nullptr;
-  switch (level) {
-    case 5: phrase = "LEVEL_5"; break;
-    case 25: phrase = "LEVEL_25"; break;
-    case 100: phrase = "LEVEL_100"; break;
-    case 250: phrase = "LEVEL_250"; break;
-    case 500: phrase = "LEVEL_500"; break;
-    case 999: phrase = "LEVEL_999"; break;
-    case 1337: phrase = "LEVEL_1337"; break;
-    case 2000: phrase = "LEVEL_2000"; break;
-    case 4000: phrase = "LEVEL_3000"; break;  // the top level's phrase has always been named 3000
-    default: break;
-  }
-  if (phrase && menuController_) menuController_->ShowInfoPopup(localisation_.Get(phrase));
+  WriteInt(PlayerField::Level, engine::SaturateToInt32(int64_t{GetLevel()} + value), true);
 }
 
 // --- Health --------------------------------------------------------------------------------
 
-int64_t StatsController::GetHp() { return ReadLong(kHealth, 20); }
-void StatsController::SetHp(int64_t value) { WriteInt(kHealth, value); }
-void StatsController::addHp(int64_t value) { WriteInt(kHealth, engine::SaturatingAdd(GetHp(), value)); }
+int64_t StatsController::GetHp() { return ReadLong(PlayerField::Health); }
+void StatsController::SetHp(int64_t value) { WriteInt(PlayerField::Health, value); }
+void StatsController::AddHp(int64_t value) {
+  WriteInt(PlayerField::Health, engine::SaturatingAdd(GetHp(), value), true);
+}
 
 int64_t StatsController::MaxHpForLevel(int32_t level) {
   float f = level >= 250 ? 1.0f : std::max(static_cast<float>(level / 250), 0.1f);
   float levelF = static_cast<float>(level);
-  float m = static_cast<float>(hpMultiplier);
+  float m = static_cast<float>(HpMultiplier);
   float a = f * levelF;
   float b = a * m;
   float c = b * m;
@@ -192,120 +163,200 @@ int64_t StatsController::GetMaxHp() { return MaxHpForLevel(GetLevel()); }
 
 // --- Energy --------------------------------------------------------------------------------
 
-int32_t StatsController::GetEnergy() { return ReadInt(kEnergy, 0); }
-void StatsController::SetEnergy(int32_t value) { WriteInt(kEnergy, value); }
+int32_t StatsController::GetEnergy() { return ReadInt(PlayerField::Energy); }
+void StatsController::SetEnergy(int32_t value) { WriteInt(PlayerField::Energy, value); }
 
 void StatsController::AddEnergy(int32_t value) {
   int64_t sum = int64_t{GetEnergy()} + value;
-  WriteInt(kEnergy, engine::SaturateToInt32(std::min<int64_t>(sum, maxEnergy)));
+  WriteInt(PlayerField::Energy, engine::SaturateToInt32(std::min<int64_t>(sum, MaxEnergy)), true);
 }
 
 // --- Experience and gold -------------------------------------------------------------------
 
-int64_t StatsController::GetExp() { return ReadLong(kExperience, 0); }
-void StatsController::SetExp(int64_t value) { WriteInt(kExperience, value); }
+int64_t StatsController::GetExp() { return ReadLong(PlayerField::Experience); }
+void StatsController::SetExp(int64_t value) { WriteInt(PlayerField::Experience, value); }
 
 void StatsController::AddExp(int64_t value) {
   int64_t sum = engine::SaturatingAdd(GetExp(), value);
-  WriteInt(kExperience, sum <= 0 ? 0 : sum);
+  WriteInt(PlayerField::Experience, sum <= 0 ? 0 : sum, true);
 }
 
-int64_t StatsController::GetGold() { return ReadLong(kGold, 1000); }
-void StatsController::SetGold(int64_t value) { WriteInt(kGold, value); }
+int64_t StatsController::GetGold() { return ReadLong(PlayerField::Gold); }
+void StatsController::SetGold(int64_t value) { WriteInt(PlayerField::Gold, value); }
 
 void StatsController::AddGold(int64_t value) {
   int64_t sum = engine::SaturatingAdd(GetGold(), value);
-  WriteInt(kGold, sum <= 0 ? 0 : sum);
+  WriteInt(PlayerField::Gold, sum <= 0 ? 0 : sum, true);
 }
 
 // --- Lifetime counters ---------------------------------------------------------------------
 
-int32_t StatsController::GetFights() { return ReadInt(kFights, 0); }
-void StatsController::SetFights(int32_t value) { WriteInt(kFights, value); }
+int32_t StatsController::GetFights() { return ReadInt(PlayerField::Fights); }
+void StatsController::SetFights(int32_t value) { WriteInt(PlayerField::Fights, value); }
 void StatsController::AddFight() {
   int32_t fights = engine::SaturateToInt32(int64_t{GetFights()} + 1);
-  WriteInt(kFights, fights);
-  gameServices_->ReportScore(GPGSIds::leaderboard_total_fights, fights);
+  WriteInt(PlayerField::Fights, fights, true);
 }
 
-int32_t StatsController::GetRuinsDiscovered() { return ReadInt(kRuins, 0); }
-void StatsController::SetRuinsDiscovered(int32_t value) { WriteInt(kRuins, value); }
+int32_t StatsController::GetRuinsDiscovered() { return ReadInt(PlayerField::Ruins); }
+void StatsController::SetRuinsDiscovered(int32_t value) { WriteInt(PlayerField::Ruins, value); }
 void StatsController::AddRuinDiscovered() {
   int32_t ruins = engine::SaturateToInt32(int64_t{GetRuinsDiscovered()} + 1);
-  WriteInt(kRuins, ruins);
-  gameServices_->ReportScore(GPGSIds::leaderboard_total_ruins_discovered, ruins);
+  WriteInt(PlayerField::Ruins, ruins, true);
 }
 
-int32_t StatsController::GetTasksCompleted() { return ReadInt(kTasksCompleted, 0); }
-void StatsController::SetTasksCompleted(int32_t value) { WriteInt(kTasksCompleted, value); }
+int32_t StatsController::GetTasksCompleted() { return ReadInt(PlayerField::TasksCompleted); }
+void StatsController::SetTasksCompleted(int32_t value) { WriteInt(PlayerField::TasksCompleted, value); }
 void StatsController::AddTaskCompleted() {
   int32_t tasks = engine::SaturateToInt32(int64_t{GetTasksCompleted()} + 1);
-  WriteInt(kTasksCompleted, tasks);
-  gameServices_->ReportScore(GPGSIds::leaderboard_total_tasks_completed, tasks);
+  WriteInt(PlayerField::TasksCompleted, tasks, true);
 }
 
 // --- Current task --------------------------------------------------------------------------
 
-int32_t StatsController::TasksInitiaded() { return ReadInt(kTasksInitiaded, 0); }
-void StatsController::SetTasksInitiaded() { WriteInt(kTasksInitiaded, 1); }
-int32_t StatsController::GetCurrentTaskKills() { return ReadInt(kTaskKills, 0); }
-void StatsController::SetCurrentTaskKills(int32_t value) { WriteInt(kTaskKills, value); }
-void StatsController::ResetTaskKills() { WriteInt(kTaskKills, 0); }
+int32_t StatsController::TasksInitiated() { return ReadInt(PlayerField::TaskStarted); }
+void StatsController::SetTasksInitiated() { WriteInt(PlayerField::TaskStarted, 1); }
+int32_t StatsController::GetCurrentTaskKills() { return ReadInt(PlayerField::TaskKills); }
+void StatsController::SetCurrentTaskKills(int32_t value) { WriteInt(PlayerField::TaskKills, value); }
+void StatsController::ResetTaskKills() { WriteInt(PlayerField::TaskKills, 0); }
 
 void StatsController::AddCurrentTaskKill() {
   int32_t kills = GetCurrentTaskKills();
-  if (kills < GetCurrentTaskMonstersCount()) WriteInt(kTaskKills, int64_t{kills} + 1);
+  if (kills < GetCurrentTaskMonstersCount()) WriteInt(PlayerField::TaskKills, int64_t{kills} + 1, true);
 }
 
-int32_t StatsController::GetCurrentTaskMonstersCount() { return ReadInt(kTaskMonstersCount, 100); }
-void StatsController::SetCurrentTaskMonstersCount(int32_t value) { WriteInt(kTaskMonstersCount, value); }
-std::string StatsController::GetCurrentTaskMonster() { return ReadName(kTaskMonster, "Rat"); }
-void StatsController::SetCurrentTaskMonster(std::string_view name) { WriteValue(kTaskMonster, name); }
-std::string StatsController::GetCurrentTaskItem() { return ReadName(kTaskItem, "Short sword"); }
-void StatsController::SetCurrentTaskItem(std::string_view name) { WriteValue(kTaskItem, name); }
-int32_t StatsController::GetCurrentTaskItemLevel() { return ReadInt(kTaskItemLevel, 15); }
-void StatsController::SetCurrentTaskItemLevel(int32_t value) { WriteInt(kTaskItemLevel, value); }
+int32_t StatsController::GetCurrentTaskMonstersCount() { return ReadInt(PlayerField::TaskKillTarget); }
+void StatsController::SetCurrentTaskMonstersCount(int32_t value) { WriteInt(PlayerField::TaskKillTarget, value); }
+std::string StatsController::GetCurrentTaskMonster() { return ReadName(PlayerField::TaskMonster); }
+void StatsController::SetCurrentTaskMonster(std::string_view name) { WriteValue(PlayerField::TaskMonster, name); }
+std::string StatsController::GetCurrentTaskItem() { return ReadName(PlayerField::TaskItem); }
+void StatsController::SetCurrentTaskItem(std::string_view name) { WriteValue(PlayerField::TaskItem, name); }
+int32_t StatsController::GetCurrentTaskItemLevel() { return ReadInt(PlayerField::TaskItemLevel); }
+void StatsController::SetCurrentTaskItemLevel(int32_t value) { WriteInt(PlayerField::TaskItemLevel, value); }
 
 // --- Attack and defence --------------------------------------------------------------------
 
-int32_t StatsController::GetEquipmentAttack() { return ReadInt(kAttack, 0); }
-int32_t StatsController::GetAttack() {
-  return engine::SaturateToInt32(int64_t{5} * GetLevel() + GetEquipmentAttack());
-}
-void StatsController::SetAttack(int32_t value) { WriteInt(kAttack, value); }
-int32_t StatsController::GetDefence() { return ReadInt(kDefence, 0); }
-void StatsController::SetDefence(int32_t value) { WriteInt(kDefence, value); }
+int32_t StatsController::GetEquipmentAttack() { return ReadInt(PlayerField::Attack); }
+int32_t StatsController::GetAttack() { return engine::SaturateToInt32(int64_t{5} * GetLevel() + GetEquipmentAttack()); }
+void StatsController::SetAttack(int32_t value) { WriteInt(PlayerField::Attack, value); }
+int32_t StatsController::GetDefence() { return ReadInt(PlayerField::Defence); }
+void StatsController::SetDefence(int32_t value) { WriteInt(PlayerField::Defence, value); }
 
 // --- Terms of service ----------------------------------------------------------------------
 
-bool StatsController::CheckTOS() { return ReadInt(kTos, 0) == 1; }
-void StatsController::AcceptTOS(bool active) { WriteInt(kTos, active ? 1 : 0); }
+bool StatsController::CheckTOS() { return ReadInt(PlayerField::TermsAccepted) == 1; }
+void StatsController::AcceptTOS(bool active) { WriteInt(PlayerField::TermsAccepted, active ? 1 : 0); }
 
 // --- Automatic healing ---------------------------------------------------------------------
 
-int32_t StatsController::GetAutoHealValue() { return store_.GetInt(EntryName(kAutoHeal), 70); }
+int32_t StatsController::GetAutoHealValue() { return ReadPlain(PlayerField::AutoHealPercent); }
 
 void StatsController::ChangeAutoHealValue(std::string_view text) {
   auto parsed = ParseTypedInt(text);
   if (!parsed) return;
   int32_t value = std::clamp(*parsed, 0, 100);
-  store_.SetInt(EntryName(kAutoHeal), value);
-  analytics_.LogEvent("change_auto_heal_value", {{"value", int64_t{value}}});
+  WritePlain(PlayerField::AutoHealPercent, value);
 }
 
-bool StatsController::GetHealType() { return store_.GetInt(EntryName(kHealType), 0) == 1; }
+bool StatsController::GetHealType() { return ReadPlain(PlayerField::HealWithEnergy) == 1; }
 
-void StatsController::ToggleHealType(bool status) {
-  store_.SetInt(EntryName(kHealType), status ? 1 : 0);
-  ShowHealType(status);
-  analytics_.LogEvent("toggle_heal_type", {{"type", std::string(status ? "energy" : "gold")}});
+void StatsController::ToggleHealType(bool status) { WritePlain(PlayerField::HealWithEnergy, status ? 1 : 0); }
+
+// --- The whole table -----------------------------------------------------------------------
+
+PlayerValue StatsController::Get(PlayerField field) {
+  switch (field) {
+    case PlayerField::Level:
+      return int64_t{GetLevel()};
+    case PlayerField::Health:
+      return GetHp();
+    case PlayerField::MaxHealth:
+      return GetMaxHp();
+    case PlayerField::Energy:
+      return int64_t{GetEnergy()};
+    case PlayerField::Gold:
+      return GetGold();
+    case PlayerField::Experience:
+      return GetExp();
+    case PlayerField::Fights:
+      return int64_t{GetFights()};
+    case PlayerField::Ruins:
+      return int64_t{GetRuinsDiscovered()};
+    case PlayerField::TasksCompleted:
+      return int64_t{GetTasksCompleted()};
+    case PlayerField::Attack:
+      return int64_t{GetAttack()};
+    case PlayerField::Defence:
+      return int64_t{GetDefence()};
+    case PlayerField::TaskStarted:
+      return int64_t{TasksInitiated()};
+    case PlayerField::TaskKills:
+      return int64_t{GetCurrentTaskKills()};
+    case PlayerField::TaskKillTarget:
+      return int64_t{GetCurrentTaskMonstersCount()};
+    case PlayerField::TaskMonster:
+      return GetCurrentTaskMonster();
+    case PlayerField::TaskItem:
+      return GetCurrentTaskItem();
+    case PlayerField::TaskItemLevel:
+      return int64_t{GetCurrentTaskItemLevel()};
+    case PlayerField::TermsAccepted:
+      return int64_t{CheckTOS() ? 1 : 0};
+    case PlayerField::AutoHealPercent:
+      return int64_t{GetAutoHealValue()};
+    case PlayerField::HealWithEnergy:
+      return int64_t{GetHealType() ? 1 : 0};
+  }
+  throw std::logic_error("unknown player field");
 }
 
-void StatsController::ShowHealType(bool energy) {
-  if (healTypeEnergy_) healTypeEnergy_->SetActive(energy);
-  if (healTypeGold_) healTypeGold_->SetActive(!energy);
+void StatsController::Set(PlayerField field, const PlayerValue& value) {
+  const auto number = [&] { return std::get<int64_t>(value); };
+  const auto whole = [&] { return static_cast<int32_t>(std::get<int64_t>(value)); };
+  switch (field) {
+    case PlayerField::Level:
+      return SetLevel(whole());
+    case PlayerField::Health:
+      return SetHp(number());
+    case PlayerField::MaxHealth:
+      throw std::logic_error("the maximum health follows from the level");
+    case PlayerField::Energy:
+      return SetEnergy(whole());
+    case PlayerField::Gold:
+      return SetGold(number());
+    case PlayerField::Experience:
+      return SetExp(number());
+    case PlayerField::Fights:
+      return SetFights(whole());
+    case PlayerField::Ruins:
+      return SetRuinsDiscovered(whole());
+    case PlayerField::TasksCompleted:
+      return SetTasksCompleted(whole());
+    case PlayerField::Attack:
+      return SetAttack(whole());
+    case PlayerField::Defence:
+      return SetDefence(whole());
+    case PlayerField::TaskStarted:
+      if (number() == 1) SetTasksInitiated();
+      return;
+    case PlayerField::TaskKills:
+      return SetCurrentTaskKills(whole());
+    case PlayerField::TaskKillTarget:
+      return SetCurrentTaskMonstersCount(whole());
+    case PlayerField::TaskMonster:
+      return SetCurrentTaskMonster(std::get<std::string>(value));
+    case PlayerField::TaskItem:
+      return SetCurrentTaskItem(std::get<std::string>(value));
+    case PlayerField::TaskItemLevel:
+      return SetCurrentTaskItemLevel(whole());
+    case PlayerField::TermsAccepted:
+      return AcceptTOS(number() == 1);
+    case PlayerField::AutoHealPercent:
+      return ChangeAutoHealValue(std::to_string(number()));
+    case PlayerField::HealWithEnergy:
+      return ToggleHealType(number() == 1);
+  }
+  throw std::logic_error("unknown player field");
 }
-
-bool StatsController::isAuthenticated() const { return gameServices_->IsAuthenticated(); }
 
 }  // namespace vornak

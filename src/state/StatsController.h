@@ -1,5 +1,7 @@
 // The single owner of the player's persistent numbers. Nothing is kept in memory: every getter
-// reads the preference store and every setter writes it at once, through the codec.
+// reads the preference store and every setter writes it at once, through the codec, and announces
+// what it wrote: the status bars, the fight page's heal settings, the milestone popups and the
+// leaderboards listen.
 #pragma once
 
 #include <array>
@@ -9,39 +11,37 @@
 #include <string_view>
 
 #include "engine/Component.h"
+#include "engine/Signal.h"
+#include "state/PlayerFields.h"
 
 namespace vornak {
 
 namespace engine {
 class PreferenceStore;
 class DebugLog;
-class Element;
-class InputField;
 }  // namespace engine
-class Analytics;
-class GameServicesClient;
-class Localisation;
-class MenuController;
 
 class StatsController : public engine::Component {
  public:
-  static constexpr int32_t hpMultiplier = 45;
-  static constexpr int32_t maxEnergy = 500;
+  static constexpr int32_t HpMultiplier = 45;
+  static constexpr int32_t MaxEnergy = 500;
   // The levels the experience table has: a stored level indexes it, so it is kept inside.
-  static constexpr int32_t minLevel = 1;
-  static constexpr int32_t maxLevel = 4000;
+  static constexpr int32_t MinLevel = 1;
+  static constexpr int32_t MaxLevel = 4000;
 
-  StatsController(engine::PreferenceStore& store, Analytics& analytics, Localisation& localisation,
-                  GameServicesClient& gameServices, engine::DebugLog& log);
+  // One write: which number, and whether play raised it (AddLevel, AddFight, ...) or it was set
+  // outright (a restore, the console, a new task). Leaderboards and milestones tell the two apart.
+  struct Change {
+    PlayerField field;
+    bool added;
+  };
 
-  // The automatic-fight page's healing controls; the menu controller for milestone popups.
-  void Wire(MenuController& menuController, engine::Element& healTypeGold, engine::Element& healTypeEnergy,
-            engine::InputField& healInput);
-  void SetGameServices(GameServicesClient& gameServices) { gameServices_ = &gameServices; }
+  StatsController(engine::PreferenceStore& store, engine::DebugLog& log);
 
-  void Start() override;
+  // Raised after every write of a number, once the store holds it.
+  engine::Signal<const Change&> changed;
 
-  // A stored level outside minLevel..maxLevel (a damaged store, a cloud record) is repaired to the
+  // A stored level outside MinLevel..MaxLevel (a damaged store, a cloud record) is repaired to the
   // nearest valid one, written back and logged.
   int32_t GetLevel();
   void SetLevel(int32_t value);
@@ -49,11 +49,11 @@ class StatsController : public engine::Component {
 
   int64_t GetHp();
   void SetHp(int64_t value);
-  void addHp(int64_t value);
+  void AddHp(int64_t value);
   int64_t GetMaxHp();
 
   int32_t GetEnergy();
-  int32_t GetMaxEnergy() const { return maxEnergy; }
+  int32_t GetMaxEnergy() const { return MaxEnergy; }
   void SetEnergy(int32_t value);
   void AddEnergy(int32_t value);
 
@@ -75,8 +75,8 @@ class StatsController : public engine::Component {
   void SetTasksCompleted(int32_t value);
   void AddTaskCompleted();
 
-  int32_t TasksInitiaded();
-  void SetTasksInitiaded();
+  int32_t TasksInitiated();
+  void SetTasksInitiated();
   int32_t GetCurrentTaskKills();
   void SetCurrentTaskKills(int32_t value);
   void ResetTaskKills();
@@ -101,11 +101,17 @@ class StatsController : public engine::Component {
   void AcceptTOS(bool active);
 
   int32_t GetAutoHealValue();
+  // Typed text that is not a whole number changes nothing; a number is kept within 0 to 100.
   void ChangeAutoHealValue(std::string_view text);
   bool GetHealType();
   void ToggleHealType(bool status);
 
-  bool isAuthenticated() const;
+  // Any number of the table, as its getter returns it (a flag or a mark as 0 or 1).
+  PlayerValue Get(PlayerField field);
+  // Through the field's own setter: a number for a number field, a text for a text. A mark is
+  // raised by 1 and left as it is by anything else. A derived number has no setter: throws
+  // std::logic_error.
+  void Set(PlayerField field, const PlayerValue& value);
 
   // Entries kept outside the table of numbers: time stamps, the day count, plain settings.
   // nullopt when absent; throws FormatError when the entry does not unscramble.
@@ -118,31 +124,22 @@ class StatsController : public engine::Component {
   static int64_t MaxHpForLevel(int32_t level);
 
  private:
-  enum Key : size_t {
-    kLevel, kHealth, kEnergy, kGold, kExperience, kFights, kRuins, kTasksInitiaded, kTasksCompleted,
-    kTaskKills, kTaskMonstersCount, kTaskMonster, kTaskItem, kTaskItemLevel, kAttack, kDefence, kTos,
-    kAutoHeal, kHealType, kKeyCount
-  };
-  const std::string& EntryName(Key key);
-  int32_t ReadInt(Key key, int32_t defaultValue);
-  int64_t ReadLong(Key key, int64_t defaultValue);
-  std::string ReadName(Key key, std::string_view defaultValue);
-  void WriteValue(Key key, std::string_view text);
-  void WriteInt(Key key, int64_t value);
-  void ShowHealType(bool energy);
+  // Absent entries read as the table's default. Every write announces itself.
+  const std::string& EntryName(PlayerField field) const;
+  int32_t ReadInt(PlayerField field);
+  int64_t ReadLong(PlayerField field);
+  std::string ReadName(PlayerField field);
+  int32_t ReadPlain(PlayerField field);
+  void WriteValue(PlayerField field, std::string_view text, bool added = false);
+  void WriteInt(PlayerField field, int64_t value, bool added = false);
+  void WritePlain(PlayerField field, int32_t value);
 
   engine::PreferenceStore& store_;
-  Analytics& analytics_;
-  Localisation& localisation_;
-  GameServicesClient* gameServices_;
-  MenuController* menuController_ = nullptr;
-  engine::Element* healTypeGold_ = nullptr;
-  engine::Element* healTypeEnergy_ = nullptr;
-  engine::InputField* healInput_ = nullptr;
   engine::DebugLog& log_;
   // The last out-of-range level logged: a store that cannot take the repair is not logged again.
   std::optional<int32_t> repairedLevel_;
-  std::array<std::string, kKeyCount> entryNames_;  // hashed once per key: the hash never changes
+  // Hashed once per stored field: the hash never changes. Empty for a derived number.
+  std::array<std::string, kPlayerFieldCount> entryNames_;
 };
 
 }  // namespace vornak

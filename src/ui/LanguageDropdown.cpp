@@ -8,24 +8,24 @@
 namespace vornak {
 
 LanguageDropdown::LanguageDropdown(Localisation& localisation, engine::Dropdown& dropdown)
-    : localisation_(localisation), m_Dropdown(dropdown) {
-  m_Dropdown.SetOptions(Localisation::LanguageNames());
+    : localisation_(localisation), dropdown_(dropdown) {
+  dropdown_.SetOptions(Localisation::LanguageNames());
 }
 
 void LanguageDropdown::Start() {
   ShowCurrent();
-  m_Dropdown.onValueChanged.push_back([this](int) { DropdownValueChanged(m_Dropdown); });
+  dropdown_.onValueChanged.push_back([this](int) { DropdownValueChanged(dropdown_); });
   // The caption follows a language chosen anywhere else too.
-  localisation_.onLanguageChanged.push_back([this] { ShowCurrent(); });
+  localisation_.languageChanged.Connect([this] { ShowCurrent(); });
 }
 
 void LanguageDropdown::ShowCurrent() {
   std::string current = localisation_.GetCurrentLanguage();
   const auto& names = Localisation::LanguageNames();
   auto found = std::find(names.begin(), names.end(), current);
-  m_Dropdown.SetValueWithoutNotify(found == names.end() ? 0 : static_cast<int>(found - names.begin()));
+  dropdown_.SetValueWithoutNotify(found == names.end() ? 0 : static_cast<int>(found - names.begin()));
   // The caption shows the service's own name for the language, even one the list does not have.
-  m_Dropdown.SetCaptionText(current);
+  dropdown_.SetCaptionText(current);
 }
 
 void LanguageDropdown::DropdownValueChanged(engine::Dropdown& change) {

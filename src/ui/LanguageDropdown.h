@@ -20,7 +20,7 @@ class LanguageDropdown : public engine::Component {
  private:
   void ShowCurrent();
   Localisation& localisation_;
-  engine::Dropdown& m_Dropdown;
+  engine::Dropdown& dropdown_;
 };
 
 }  // namespace vornak

@@ -16,7 +16,7 @@ void ApplyTo(engine::Element& element, Localisation& localisation) {
 
 LocalisedTexts::LocalisedTexts(Localisation& localisation, engine::Element& root)
     : localisation_(localisation), root_(root) {
-  localisation_.onLanguageChanged.push_back([this] {
+  localisation_.languageChanged.Connect([this] {
     Apply();
     auto handlers = onRedraw;
     for (auto& handler : handlers) handler();

@@ -8,42 +8,34 @@
 #include "engine/widgets/Image.h"
 #include "engine/widgets/Label.h"
 #include "engine/widgets/Typewriter.h"
-#include "online/GPGSIds.h"
-#include "online/GameServicesClient.h"
 #include "services/Analytics.h"
-#include "ui/CurrentMenuController.h"
+#include "ui/Page.h"
 
 namespace vornak {
 
 using engine::Ease;
 
 MenuController::MenuController(Popups popups, Overlays overlays, engine::Tweener& tweener, engine::Input& input,
-                               Analytics& analytics, GameServicesClient& gameServices)
-    : popups_(popups),
-      overlays_(overlays),
-      tweener_(tweener),
-      input_(input),
-      analytics_(analytics),
-      gameServices_(&gameServices) {}
+                               Analytics& analytics)
+    : popups_(popups), overlays_(overlays), tweener_(tweener), input_(input), analytics_(analytics) {}
 
-void MenuController::AddPage(const std::string& name, engine::Element& page, CurrentMenuController* controller) {
-  pages_[name] = Page{&page, controller};
-}
+void MenuController::AddPage(Page& page) { pages_[static_cast<size_t>(page.Id())] = &page; }
 
-engine::Element* MenuController::PageElement(const std::string& name) const {
-  auto page = pages_.find(name);
-  return page == pages_.end() ? nullptr : page->second.element;
+engine::Element& MenuController::ElementOf(PageId id) const {
+  Page* page = PageOf(id);
+  if (!page) throw std::logic_error(std::string("the page '") + PageTable(id).name + "' was never built");
+  return page->Element();
 }
 
 void MenuController::Awake() {
-  currentMenu_ = "start";
-  toDisable_ = "start";
+  currentMenu_ = PageId::Start;
+  toDisable_ = PageId::Start;
 }
 
 void MenuController::Start() {
-  currentMenu_ = "start";
-  engine::Element* start = PageElement("start");
-  if (!start) return;
+  currentMenu_ = PageId::Start;
+  if (!PageOf(PageId::Start)) return;
+  engine::Element* start = &ElementOf(PageId::Start);
   if (overlays_.Logo) overlays_.Logo->SetText("");
   start->anchoredPosition = {0.0f, kAboveScreenY};
   start->SetActive(true);
@@ -52,67 +44,78 @@ void MenuController::Start() {
   });
 }
 
-void MenuController::GoToMenu(const std::string& menu, bool back, bool quick) {
-  if (animating) return;
-  if (menu == "exit") {
-    ShowExitDialog();
-    return;
-  }
-  if (menu != "back" && !pages_.count(menu)) return;
-  // "back" returns to the page left last; from a fight it returns to the monster list.
-  const std::string target = menu == "back" ? (toDisable_ == "fight" ? "monsters" : toDisable_) : menu;
+// A page that "back" may not return to (a fight) sends the player to where its own back leads.
+PageId MenuController::PageLeftLast() const {
+  const PageInfo& left = PageTable(toDisable_);
+  return left.revisitable ? left.id : left.back;
+}
+
+void MenuController::ReturnFrom(PageId page) {
+  const PageInfo& info = PageTable(page);
+  GoToMenu(info.backToPageLeft ? PageLeftLast() : info.back, true, false);
+}
+
+void MenuController::GoToMenu(PageId target, bool back, bool quick) {
+  if (animating_) return;
+  if (!PageOf(target)) return;
   // Sliding a page out and in at once would leave it hidden; the current page is already there.
   if (target == currentMenu_) return;
-  animating = true;
+  animating_ = true;
 
   float duration = quick ? 0.0f : menuAnimationTime;
   float outX = back ? kOffScreenX : -kOffScreenX;
   float inX = -outX;
 
-  if (menu == "fight") animating = false;  // a fight must never hold up the next request
+  const PageInfo& info = PageTable(target);
+  if (!info.waitsForSlide) animating_ = false;
 
-  Page& oldPage = pages_.at(currentMenu_);
-  Page& newPage = pages_.at(target);
+  engine::Element& oldPage = ElementOf(currentMenu_);
+  Page& newPage = *PageOf(target);
   toDisable_ = currentMenu_;
-  std::string leaving = toDisable_;
-  bool liftSwipeAfterOut = target == "start";
-  bool liftSwipeAfterIn = target == "eq";
+  const PageId leaving = toDisable_;
+  const bool liftSwipeAfterOut = info.armsSwipeAfterOut;
+  const bool liftSwipeAfterIn = info.armsSwipeAfterIn;
 
   currentMenu_ = target;
-  tweener_.MoveX(*oldPage.element, outX, duration, Ease::OutBack, 0.0f, [this, leaving, liftSwipeAfterOut] {
-    // The page may have been brought back meanwhile ("fight" lets the next request run at once).
-    if (leaving != currentMenu_) pages_.at(leaving).element->SetActive(false);
-    animating = false;
+  tweener_.MoveX(oldPage, outX, duration, Ease::OutBack, 0.0f, [this, leaving, liftSwipeAfterOut] {
+    // The page may have been brought back meanwhile (a fight lets the next request run at once).
+    if (leaving != currentMenu_) ElementOf(leaving).SetActive(false);
+    animating_ = false;
     if (liftSwipeAfterOut) input_.ArmSwipe();
   });
 
-  newPage.element->anchoredPosition = {inX, 0.0f};
-  newPage.element->SetActive(true);
-  tweener_.MoveX(*newPage.element, 0.0f, duration, Ease::OutBack, 0.0f, [this, liftSwipeAfterIn] {
+  newPage.Element().anchoredPosition = {inX, 0.0f};
+  newPage.Element().SetActive(true);
+  tweener_.MoveX(newPage.Element(), 0.0f, duration, Ease::OutBack, 0.0f, [this, liftSwipeAfterIn] {
     if (liftSwipeAfterIn) input_.ArmSwipe();
   });
 
-  if (target == "settings" && hooks_.refreshGameServicesButton) hooks_.refreshGameServicesButton();
+  newPage.Shown();
 }
 
 void MenuController::ShowExitDialog() {
-  if (animating || !overlays_.ExitDialog) return;
-  animating = true;
-  tweener_.MoveX(*pages_.at(currentMenu_).element, kOffScreenX, menuAnimationTime, Ease::OutBack, 0.0f,
-                 [this] { animating = false; });
+  if (animating_ || !overlays_.ExitDialog) return;
+  animating_ = true;
+  tweener_.MoveX(ElementOf(currentMenu_), kOffScreenX, menuAnimationTime, Ease::OutBack, 0.0f,
+                 [this] { animating_ = false; });
   overlays_.ExitDialog->anchoredPosition = {-kOffScreenX, 0.0f};
   overlays_.ExitDialog->SetActive(true);
   tweener_.MoveX(*overlays_.ExitDialog, 0.0f, menuAnimationTime, Ease::OutBack);
 }
 
 void MenuController::CancelExitDialog() {
-  if (animating || !overlays_.ExitDialog) return;
-  animating = true;
-  tweener_.MoveX(*pages_.at(currentMenu_).element, 0.0f, menuAnimationTime, Ease::OutBack, 0.0f, [this] {
+  if (animating_ || !overlays_.ExitDialog) return;
+  animating_ = true;
+  tweener_.MoveX(ElementOf(currentMenu_), 0.0f, menuAnimationTime, Ease::OutBack, 0.0f, [this] {
     overlays_.ExitDialog->SetActive(false);
-    animating = false;
+    animating_ = false;
   });
   tweener_.MoveX(*overlays_.ExitDialog, -kOffScreenX, menuAnimationTime, Ease::OutBack);
+}
+
+void MenuController::Update() {
+  if (input_.GetBackKeyDown()) BackPressed(false);
+  if (input_.SwipedRight()) BackPressed(true);
 }
 
 void MenuController::BackPressed(bool swipe) {
@@ -137,12 +140,11 @@ void MenuController::BackPressed(bool swipe) {
     if (!swipe) CancelExitDialog();
     return;
   }
-  if (currentMenu_ == "start") {
+  if (currentMenu_ == PageId::Start) {
     if (!swipe) ShowExitDialog();
     return;
   }
-  Page& page = pages_.at(currentMenu_);
-  if (page.controller) GoToMenu(page.controller->BackMenu(), true, false);
+  ReturnFrom(currentMenu_);
 }
 
 void MenuController::OpenLink(const char* target) {
@@ -155,19 +157,13 @@ void MenuController::OpenLink(const char* target) {
 
 void MenuController::OpenAppInPlayStore() { OpenLink("game_playstore"); }
 void MenuController::OpenDevPlayStore() { OpenLink("dev_playstore"); }
-void MenuController::OpenGalvine() {
-  gameServices_->ReportProgress(GPGSIds::achievement_online_version, 100.0);
-  OpenLink("galvine");
-}
+void MenuController::OpenGalvine() { OpenLink("galvine"); }
 void MenuController::OpenDiscord() { OpenLink("discord"); }
 void MenuController::OpenTOS() { OpenLink("terms_of_service"); }
-void MenuController::OpenPP() { OpenLink("privacy_policy"); }
+void MenuController::OpenPrivacyPolicy() { OpenLink("privacy_policy"); }
 
-void MenuController::UpdateBars(int32_t level, int64_t levelCur, int64_t levelMax, int64_t hpCur, int64_t hpMax,
-                                int32_t energyCur, int32_t energyMax, int32_t energyReg, int64_t gold) {
-  auto current = pages_.find(currentMenu_);
-  if (current == pages_.end() || !current->second.controller) return;
-  current->second.controller->SetBars(level, levelCur, levelMax, hpCur, hpMax, energyCur, energyMax, energyReg, gold);
+void MenuController::ShowBars(const PlayerBars& bars) {
+  if (Page* current = PageOf(currentMenu_)) current->Status().Show(bars);
 }
 
 void MenuController::ShowInfoPopup(const std::string& text) {
@@ -177,11 +173,15 @@ void MenuController::ShowInfoPopup(const std::string& text) {
 
 void MenuController::HideInfoPopup() { popups_.InfoPopup->SetActive(false); }
 
-void MenuController::ShowDialogPopup(const std::string& text, const std::string& btnText) {
-  ShowDialogPopup(text, btnText, DialogLook{});
+void MenuController::ShowDialog(const std::string& text, const std::string& buttonText,
+                                std::function<void()> onConfirm) {
+  ShowDialog(text, buttonText, std::move(onConfirm), DialogLook{});
 }
 
-void MenuController::ShowDialogPopup(const std::string& text, const std::string& btnText, const DialogLook& look) {
+void MenuController::ShowDialog(const std::string& text, const std::string& buttonText, std::function<void()> onConfirm,
+                                const DialogLook& look) {
+  popups_.DialogPopupBtn->RemoveAllListeners();
+  popups_.DialogPopupBtn->AddListener(std::move(onConfirm));
   engine::Label& label = *popups_.DialogPopupText;
   if (!dialogDefaults_.kept) {
     dialogDefaults_ = {true, label.anchoredPosition, label.sizeDelta,
@@ -198,7 +198,7 @@ void MenuController::ShowDialogPopup(const std::string& text, const std::string&
   if (popups_.DialogPopupPicture) popups_.DialogPopupPicture->SetActive(picture);
   if (picture) popups_.DialogPopupPictureImage->SetSprite(look.picture);
   popups_.DialogPopupText->SetText(text);
-  popups_.DialogPopupBtnText->SetText(btnText);
+  popups_.DialogPopupBtnText->SetText(buttonText);
   popups_.DialogPopup->SetActive(true);
 }
 

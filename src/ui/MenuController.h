@@ -3,6 +3,7 @@
 // exit dialog, the back key and back swipe, the outside links, and the four popups.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -11,6 +12,7 @@
 
 #include "engine/Component.h"
 #include "engine/widgets/Geometry.h"
+#include "ui/PageId.h"
 
 namespace vornak {
 
@@ -24,8 +26,8 @@ class Tweener;
 class Typewriter;
 }  // namespace engine
 class Analytics;
-class CurrentMenuController;
-class GameServicesClient;
+class Page;
+struct PlayerBars;
 
 class MenuController : public engine::Component {
  public:
@@ -55,7 +57,6 @@ class MenuController : public engine::Component {
   // Calls into parts connected by the scene as they exist.
   struct Hooks {
     std::function<void()> stopAutoFight;
-    std::function<void()> refreshGameServicesButton;
     // Opens an outside link; false when it could not be opened (no opener, a refused link).
     std::function<bool(const std::string& url)> openUrl;
     // Tells the player a link did not open, naming its address.
@@ -72,20 +73,23 @@ class MenuController : public engine::Component {
   static constexpr float kOffScreenX = 1115.0f;
   static constexpr float kAboveScreenY = 2160.0f;
 
-  MenuController(Popups popups, Overlays overlays, engine::Tweener& tweener, engine::Input& input, Analytics& analytics,
-                 GameServicesClient& gameServices);
+  MenuController(Popups popups, Overlays overlays, engine::Tweener& tweener, engine::Input& input,
+                 Analytics& analytics);
   void SetHooks(Hooks hooks) { hooks_ = std::move(hooks); }
   void SetLinks(Links links) { links_ = std::move(links); }
-  void SetGameServices(GameServicesClient& gameServices) { gameServices_ = &gameServices; }
 
-  // A page by its navigation name, with its status block and back rule when it has one.
-  void AddPage(const std::string& name, engine::Element& page, CurrentMenuController* controller);
+  // Every page registers itself as it is built.
+  void AddPage(Page& page);
 
   void Awake() override;
   void Start() override;
+  // The back key and the back swipe.
+  void Update() override;
 
-  void GoToMenu(const std::string& menu) { GoToMenu(menu, false, false); }
-  void GoToMenu(const std::string& menu, bool back, bool quick);
+  void GoToMenu(PageId menu) { GoToMenu(menu, false, false); }
+  void GoToMenu(PageId menu, bool back, bool quick);
+  // Where the page's back button leads: its back page, or the page left last.
+  void ReturnFrom(PageId page);
   void BackPressed(bool swipe);
   void ShowExitDialog();
   void CancelExitDialog();
@@ -95,10 +99,10 @@ class MenuController : public engine::Component {
   void OpenGalvine();
   void OpenDiscord();
   void OpenTOS();
-  void OpenPP();
+  void OpenPrivacyPolicy();
 
-  void UpdateBars(int32_t level, int64_t levelCur, int64_t levelMax, int64_t hpCur, int64_t hpMax, int32_t energyCur,
-                  int32_t energyMax, int32_t energyReg, int64_t gold);
+  // The current page's status block shows these numbers.
+  void ShowBars(const PlayerBars& bars);
 
   void ShowInfoPopup(const std::string& text);
   void HideInfoPopup();
@@ -107,28 +111,31 @@ class MenuController : public engine::Component {
     bool danger = false;  // a destructive confirmation: its button in deep blood, not gold
     std::string picture;  // an item's picture (path in the data folder) beside the text; empty: none
   };
-  void ShowDialogPopup(const std::string& text, const std::string& btnText);
-  void ShowDialogPopup(const std::string& text, const std::string& btnText, const DialogLook& look);
+  // The shared question dialog: its one button runs `onConfirm`, and only the latest one.
+  void ShowDialog(const std::string& text, const std::string& buttonText, std::function<void()> onConfirm);
+  void ShowDialog(const std::string& text, const std::string& buttonText, std::function<void()> onConfirm,
+                  const DialogLook& look);
   void HideDialogPopup();
   void ShowBlacksmithStatus(const std::string& text);
   void ShowTOSPopup();
   void HideTOSPopup();
 
-  // The navigation name of the current page.
-  const std::string& CurrentMenu() const { return currentMenu_; }
-  bool Animating() const { return animating; }
-  engine::Element* PageElement(const std::string& name) const;
+  PageId CurrentPage() const { return currentMenu_; }
+  // The navigation name of the current page, as the console prints it.
+  std::string CurrentPageName() const { return PageTable(currentMenu_).name; }
+  // Where going "back to the page left last" leads.
+  PageId PageLeftLast() const;
+  bool Animating() const { return animating_; }
+  // Null until that page has registered.
+  Page* PageOf(PageId id) const { return pages_[static_cast<size_t>(id)]; }
   const Popups& GetPopups() const { return popups_; }
   const Overlays& GetOverlays() const { return overlays_; }
 
   float menuAnimationTime = 0.4f;
 
  private:
-  struct Page {
-    engine::Element* element = nullptr;
-    CurrentMenuController* controller = nullptr;
-  };
   void OpenLink(const char* target);
+  engine::Element& ElementOf(PageId id) const;
 
   // The dialog's own placement and button colour, kept from the layout for the plain look.
   struct DialogDefaults {
@@ -143,13 +150,12 @@ class MenuController : public engine::Component {
   engine::Tweener& tweener_;
   engine::Input& input_;
   Analytics& analytics_;
-  GameServicesClient* gameServices_;
   Hooks hooks_;
   Links links_;
-  std::map<std::string, Page> pages_;
-  std::string currentMenu_ = "start";
-  std::string toDisable_ = "start";
-  bool animating = false;
+  std::array<Page*, kPageTable.size()> pages_{};
+  PageId currentMenu_ = PageId::Start;
+  PageId toDisable_ = PageId::Start;
+  bool animating_ = false;
 };
 
 }  // namespace vornak

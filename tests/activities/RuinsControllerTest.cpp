@@ -8,7 +8,7 @@
 #include "activities/RuinsController.h"
 #include "activities/TaskPageFixture.h"
 #include "engine/widgets/Button.h"
-#include "game/GameManager.h"
+#include "game/NumberFormat.h"
 
 namespace vornak {
 namespace {
@@ -30,7 +30,7 @@ TEST(RuinsUpgradeTest, OneUpgradeStepRoundsThePriceToEvenAndRaisesTheStatsToTheC
       {77500000, 85250000, 9504, 10455},
   };
   for (const Case& c : cases) {
-    Item item{"id", "Relic", Items::ItemType::RING, "relic", c.stat, c.stat, 7, c.price, 1};
+    Item item{"id", "Relic", Items::ItemType::Ring, "relic", c.stat, c.stat, 7, c.price, 1};
     RuinsController::UpgradeDroppedItem(item);
     EXPECT_EQ(item.price, c.upgradedPrice) << c.price;
     EXPECT_EQ(item.attack, c.upgradedStat) << c.stat;
@@ -39,7 +39,7 @@ TEST(RuinsUpgradeTest, OneUpgradeStepRoundsThePriceToEvenAndRaisesTheStatsToTheC
   }
 
   // Zero stays zero through the most upgrades a drop can get, while one side still grows.
-  Item item{"id", "Shield", Items::ItemType::SHIELD, "shield", 0, 1, 0, 100, 1};
+  Item item{"id", "Shield", Items::ItemType::Shield, "shield", 0, 1, 0, 100, 1};
   int32_t previousDeff = item.deff;
   for (int i = 0; i < 85; ++i) {
     RuinsController::UpgradeDroppedItem(item);
@@ -53,9 +53,9 @@ TEST(RuinsUpgradeTest, OneUpgradeStepRoundsThePriceToEvenAndRaisesTheStatsToTheC
 class RuinsControllerTest : public test::TaskPageFixture {
  protected:
   RuinsControllerTest()
-      : ruins(RuinsController::Services{scene->gameManager, scene->menuController, scene->statsController, tasks,
-                                        scene->items, scene->random, scene->analytics, scene->localisation},
-              *scene->menuController.PageElement("quests"), exploreBtn) {}
+      : ruins(RuinsController::Services{scene->menuController, scene->statsController, tasks, scene->items,
+                                        scene->random, scene->analytics, scene->localisation},
+              scene->menuController.PageOf(PageId::Quests)->Element(), exploreBtn) {}
 
   void ClearBackpack() {
     while (!items().GetInventory().empty()) items().RemoveItem(0);
@@ -68,17 +68,15 @@ class RuinsControllerTest : public test::TaskPageFixture {
     stats().SetHp(stats().GetMaxHp());
     stats().SetEnergy(RuinsController::EnergyCost);
   }
-  std::string Ghost(int64_t gold) {
-    return scene->localisation.Format("RUINS_GHOST", {GameManager::ChangeNumber(gold)});
-  }
+  std::string Ghost(int64_t gold) { return scene->localisation.Format("RUINS_GHOST", {ChangeNumber(gold)}); }
 
   engine::Button exploreBtn{"Explore"};
   RuinsController ruins;
 };
 
 TEST_F(RuinsControllerTest, FirstVisitOfTheTasksPageReplacesTheDefaultTask) {
-  scene->menuController.GoToMenu("quests");
-  EXPECT_EQ(stats().TasksInitiaded(), 1);
+  scene->menuController.GoToMenu(PageId::Quests);
+  EXPECT_EQ(stats().TasksInitiated(), 1);
   const int32_t count = stats().GetCurrentTaskMonstersCount();
   EXPECT_GE(count, 10);
   EXPECT_LE(count, 50);  // not the default 100
@@ -89,9 +87,9 @@ TEST_F(RuinsControllerTest, FirstVisitOfTheTasksPageReplacesTheDefaultTask) {
   const std::string item = stats().GetCurrentTaskItem();
   stats().SetCurrentTaskKills(1);
   scene->Run(1.0);
-  scene->menuController.GoToMenu("start", true, true);
+  scene->menuController.GoToMenu(PageId::Start, true, true);
   scene->Run(1.0);
-  scene->menuController.GoToMenu("quests");
+  scene->menuController.GoToMenu(PageId::Quests);
   EXPECT_EQ(stats().GetCurrentTaskMonstersCount(), count);
   EXPECT_EQ(stats().GetCurrentTaskMonster(), monster);
   EXPECT_EQ(stats().GetCurrentTaskItem(), item);
@@ -105,9 +103,9 @@ TEST_F(RuinsControllerTest, ExactlyEnoughEnergyExploresAndLeavesNone) {
   exploreBtn.Click();
   EXPECT_EQ(stats().GetEnergy(), 0);
   EXPECT_EQ(stats().GetRuinsDiscovered(), ruinsBefore + 1);
-  EXPECT_EQ(scene->gameManager.currentEnergy, 0);  // the bars were refreshed
+  EXPECT_EQ(scene->gameManager.Bars().energy, 0);  // the bars were refreshed
   const std::vector<std::pair<std::string, int64_t>> leaderboard{
-      {GPGSIds::leaderboard_total_ruins_discovered, ruinsBefore + 1}};
+      {LeaderboardIds::kTotalRuinsDiscovered, ruinsBefore + 1}};
   EXPECT_EQ(services.scores, leaderboard);
   const std::vector<AnalyticsEvent> events = scene->recordedEvents.TakeEvents();
   ASSERT_EQ(events.size(), 1u);
@@ -131,7 +129,7 @@ TEST_F(RuinsControllerTest, RefusalsSpendAndDrawNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    scene->menuController.GoToMenu("start", true, true);
+    scene->menuController.GoToMenu(PageId::Start, true, true);
     scene->Run(0.1);
     scene->menuController.HideInfoPopup();
     stats().SetEnergy(c.energy);
@@ -143,7 +141,7 @@ TEST_F(RuinsControllerTest, RefusalsSpendAndDrawNothing) {
 
     ruins.EnterRuins();
 
-    EXPECT_EQ(scene->menuController.CurrentMenu(), c.page);
+    EXPECT_EQ(scene->menuController.CurrentPageName(), c.page);
     EXPECT_EQ(scene->menuController.GetPopups().InfoPopup->ActiveSelf(), c.lowEnergyPopup);
     if (c.lowEnergyPopup) EXPECT_EQ(PopupText(), scene->localisation.Get("RUINS_LOWENERGY"));
     EXPECT_EQ(stats().GetEnergy(), c.energy);
@@ -340,10 +338,10 @@ TEST_F(RuinsControllerTest, DropOfTheWantedItemShowsOnTheTaskAtOnce) {
   const Item drop = *items().GetInventory().front();
   ClearBackpack();
 
-  stats().SetTasksInitiaded();
+  stats().SetTasksInitiated();
   stats().SetCurrentTaskItem(drop.name);
   stats().SetCurrentTaskItemLevel(drop.level);
-  tasks.UpdateInformations();
+  tasks.UpdateInformation();
   EXPECT_NE(info.Text().find(": 0/1"), std::string::npos) << info.Text();
   Ready(1);
   scene->random.Seed(seed);

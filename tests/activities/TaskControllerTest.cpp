@@ -12,7 +12,7 @@
 #include "engine/widgets/Label.h"
 #include "game/NumberFormat.h"
 #include "items/ItemCatalogue.h"
-#include "online/GPGSIds.h"
+#include "services/GameServiceIds.h"
 #include "support/TestScene.h"
 
 namespace vornak {
@@ -54,7 +54,7 @@ class TaskControllerTest : public test::TaskPageFixture {
     return item;
   }
   void SetTask(const std::string& monster, int32_t count, int32_t kills, const std::string& item, int32_t level) {
-    stats().SetTasksInitiaded();
+    stats().SetTasksInitiated();
     stats().SetCurrentTaskMonster(monster);
     stats().SetCurrentTaskMonstersCount(count);
     stats().SetCurrentTaskKills(kills);
@@ -73,14 +73,14 @@ class TaskControllerTest : public test::TaskPageFixture {
 };
 
 TEST_F(TaskControllerTest, FirstCheckReplacesTheDefaultTaskOnce) {
-  EXPECT_EQ(stats().TasksInitiaded(), 0);
+  EXPECT_EQ(stats().TasksInitiated(), 0);
   EXPECT_EQ(stats().GetCurrentTaskMonster(), "Rat");
   EXPECT_EQ(stats().GetCurrentTaskMonstersCount(), 100);
   EXPECT_EQ(stats().GetCurrentTaskItem(), "Short sword");
   EXPECT_EQ(stats().GetCurrentTaskItemLevel(), 15);
 
   tasks.VerifyStats();
-  EXPECT_EQ(stats().TasksInitiaded(), 1);
+  EXPECT_EQ(stats().TasksInitiated(), 1);
   const int32_t count = stats().GetCurrentTaskMonstersCount();
   EXPECT_GE(count, 10);
   EXPECT_LE(count, 50);  // the default 100 is out of a level-1 task's reach
@@ -152,7 +152,7 @@ TEST_F(TaskControllerTest, PageShowsTheTaskItsItemAndTheCompletedCount) {
   SetTask("Rat", 10, 2, "Short sword", 0);
   stats().SetTasksCompleted(1234);
   items().AddItem(Carried("Short sword", 0));
-  tasks.UpdateInformations();
+  tasks.UpdateInformation();
   EXPECT_EQ(info.Text(), "<b>Task #1 235</b>\nDefeat Rat: 2/10\nBring Short sword +0: 1/1");
   EXPECT_EQ(completed.Text(), "Completed tasks: 1 234");
   EXPECT_EQ(preview.Sprite(), ItemCatalogue::SpritePath(items().GetItemByName("Short sword")->sprite));
@@ -162,7 +162,7 @@ TEST_F(TaskControllerTest, PageShowsTheTaskItsItemAndTheCompletedCount) {
   // Without the item at exactly that level the task shows it as missing.
   stats().SetCurrentTaskItemLevel(1);
   stats().SetTasksCompleted(999999);
-  tasks.UpdateInformations();
+  tasks.UpdateInformation();
   EXPECT_EQ(info.Text(), "<b>Task #1 000 000</b>\nDefeat Rat: 2/10\nBring Short sword +1: 0/1");
   EXPECT_EQ(completed.Text(), "Completed tasks: 999 999");
   EXPECT_EQ(previewLevel.Text(), "+1");
@@ -170,7 +170,7 @@ TEST_F(TaskControllerTest, PageShowsTheTaskItsItemAndTheCompletedCount) {
 
 TEST_F(TaskControllerTest, ItemMissingFromTheCatalogueShowsAnEmptyTileWithItsLevel) {
   SetTask("Rat", 10, 0, "Crown of a forgotten age", 42);
-  tasks.UpdateInformations();
+  tasks.UpdateInformation();
   EXPECT_FALSE(preview.ActiveSelf());
   EXPECT_EQ(preview.Sprite(), "");
   EXPECT_EQ(previewLevel.Text(), "+42");
@@ -178,7 +178,7 @@ TEST_F(TaskControllerTest, ItemMissingFromTheCatalogueShowsAnEmptyTileWithItsLev
 
   // A known item afterwards brings the picture back.
   stats().SetCurrentTaskItem("Short sword");
-  tasks.UpdateInformations();
+  tasks.UpdateInformation();
   EXPECT_TRUE(preview.ActiveSelf());
   EXPECT_FALSE(preview.Sprite().empty());
 
@@ -205,7 +205,7 @@ TEST_F(TaskControllerTest, OnlyTheExactItemInTheBackpackWithEnoughKillsCompletes
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     while (!items().GetInventory().empty()) items().RemoveItem(0);
-    while (!items().GetEquipped().empty()) items().RemoveItemEq(0);
+    while (!items().GetEquipped().empty()) items().RemoveEquippedItem(0);
     SetTask("Rat", 5, c.kills, "Short sword", 15);
     items().AddItem(Carried("Short sword", c.carriedLevel));
     if (c.equipped) items().EquipItem(0);
@@ -267,24 +267,24 @@ TEST_F(TaskControllerTest, CompletingPaysTakesOneItemReportsAndDrawsTheNext) {
   // The batch follows: every leaderboard from the new numbers, then the achievements.
   const std::vector<std::pair<std::string, int64_t>> batchScores(services.scores.end() - 5, services.scores.end());
   const std::vector<std::pair<std::string, int64_t>> expectedScores{
-      {GPGSIds::leaderboard_highest_level, 5},
-      {GPGSIds::leaderboard_total_fights, stats().GetFights()},
-      {GPGSIds::leaderboard_total_ruins_discovered, stats().GetRuinsDiscovered()},
-      {GPGSIds::leaderboard_total_tasks_completed, 7},
-      {GPGSIds::leaderboard_total_experience, scene->experienceController.GetTotalExperience()}};
+      {LeaderboardIds::kHighestLevel, 5},
+      {LeaderboardIds::kTotalFights, stats().GetFights()},
+      {LeaderboardIds::kTotalRuinsDiscovered, stats().GetRuinsDiscovered()},
+      {LeaderboardIds::kTotalTasksCompleted, 7},
+      {LeaderboardIds::kTotalExperience, scene->experienceController.GetTotalExperience()}};
   EXPECT_EQ(batchScores, expectedScores);
   auto progressOf = [&](const char* id) {
     auto found = std::find_if(services.progress_.begin(), services.progress_.end(),
                               [&](const auto& report) { return report.first == id; });
     return found == services.progress_.end() ? -1.0 : found->second;
   };
-  EXPECT_EQ(progressOf(GPGSIds::achievement_complete_5_tasks), 100.0);
-  EXPECT_EQ(progressOf(GPGSIds::achievement_complete_10_tasks), 70.0);
-  EXPECT_EQ(progressOf(GPGSIds::achievement_complete_3333_tasks), 0.0);
-  EXPECT_EQ(progressOf(GPGSIds::achievement_level_5), 100.0);
-  EXPECT_EQ(progressOf(GPGSIds::achievement_level_15), 33.0);
-  EXPECT_EQ(progressOf(GPGSIds::achievement_upgrade_1_item_to_100), 0.0);
-  EXPECT_EQ(progressOf(GPGSIds::achievement_ghastly_set_100), -1.0);
+  EXPECT_EQ(progressOf(AchievementIds::kComplete5Tasks), 100.0);
+  EXPECT_EQ(progressOf(AchievementIds::kComplete10Tasks), 70.0);
+  EXPECT_EQ(progressOf(AchievementIds::kComplete3333Tasks), 0.0);
+  EXPECT_EQ(progressOf(AchievementIds::kLevel5), 100.0);
+  EXPECT_EQ(progressOf(AchievementIds::kLevel15), 33.0);
+  EXPECT_EQ(progressOf(AchievementIds::kUpgrade1ItemTo100), 0.0);
+  EXPECT_EQ(progressOf(AchievementIds::kGhastlySet100), -1.0);
 }
 
 TEST_F(TaskControllerTest, CompletionPaysByTheLevelBand) {
@@ -345,26 +345,26 @@ TEST_F(TaskControllerTest, BatchProgressRoundsHalvesToEvenAndFullSetNeedsTheBack
     stats().SetRuinsDiscovered(c.ruins);
     SetCompletableTask();
     tasks.CheckTask();
-    EXPECT_EQ(progressOf(GPGSIds::achievement_discover_1000_ruins), c.progress) << c.ruins << " ruins";
-    EXPECT_EQ(progressOf(GPGSIds::achievement_discover_1_ruin), 100.0) << c.ruins << " ruins";
+    EXPECT_EQ(progressOf(AchievementIds::kDiscover1000Ruins), c.progress) << c.ruins << " ruins";
+    EXPECT_EQ(progressOf(AchievementIds::kDiscover1Ruin), 100.0) << c.ruins << " ruins";
   }
 
   // The whole set at +100: one piece worn is not enough, all nine carried is.
   services.progress_.clear();
-  for (const char* piece : ItemCatalogue::GhastlySet) items().AddItem(Carried(piece, 100));
+  for (const ItemSlotInfo& slot : kItemSlots) items().AddItem(Carried(slot.fullSetPiece, 100));
   const auto worn = std::find_if(items().GetInventory().begin(), items().GetInventory().end(),
-                                 [](const auto& item) { return item->name == ItemCatalogue::GhastlySet[8]; });
+                                 [](const auto& item) { return item->name == kItemSlots[8].fullSetPiece; });
   items().EquipItem(static_cast<int32_t>(worn - items().GetInventory().begin()));
   SetCompletableTask();
   tasks.CheckTask();
-  EXPECT_EQ(progressOf(GPGSIds::achievement_ghastly_set_100), -1.0);
-  EXPECT_EQ(progressOf(GPGSIds::achievement_upgrade_5_items_to_100), 100.0);  // nine at +100, one worn
-  EXPECT_EQ(progressOf(GPGSIds::achievement_upgrade_10_items_to_100), 90.0);
+  EXPECT_EQ(progressOf(AchievementIds::kGhastlySet100), -1.0);
+  EXPECT_EQ(progressOf(AchievementIds::kUpgrade5ItemsTo100), 100.0);  // nine at +100, one worn
+  EXPECT_EQ(progressOf(AchievementIds::kUpgrade10ItemsTo100), 90.0);
 
   items().UnequipItem(0);
   SetCompletableTask();
   tasks.CheckTask();
-  EXPECT_EQ(progressOf(GPGSIds::achievement_ghastly_set_100), 100.0);
+  EXPECT_EQ(progressOf(AchievementIds::kGhastlySet100), 100.0);
 }
 
 TEST_F(TaskControllerTest, FightButtonFightsTheTaskMonsterAndKillsStopAtTheRequirement) {
@@ -373,16 +373,16 @@ TEST_F(TaskControllerTest, FightButtonFightsTheTaskMonsterAndKillsStopAtTheRequi
   stats().SetHp(stats().GetMaxHp());
   stats().SetEnergy(500);
   SetTask("Rat", 3, 0, "Short sword", 15);
-  tasks.UpdateInformations();
+  tasks.UpdateInformation();
   const int32_t fightsBefore = stats().GetFights();
   for (int i = 0; i < 5; ++i) fightBtn.Click();
   ASSERT_NE(scene->fightController.CurrentMonster(), nullptr);
   EXPECT_EQ(scene->fightController.CurrentMonster()->name, "Rat");
-  EXPECT_EQ(scene->menuController.CurrentMenu(), "fight");
+  EXPECT_EQ(scene->menuController.CurrentPageName(), "fight");
   EXPECT_EQ(stats().GetFights(), fightsBefore + 5);
   EXPECT_EQ(stats().GetEnergy(), 500 - 5 * 4);
   EXPECT_EQ(stats().GetCurrentTaskKills(), 3);
-  tasks.UpdateInformations();
+  tasks.UpdateInformation();
   EXPECT_NE(info.Text().find("Rat: 3/3"), std::string::npos) << info.Text();
 
   // The monster is looked up at the tap: a task changed since the last refresh is the one fought.
@@ -394,7 +394,7 @@ TEST_F(TaskControllerTest, FightButtonFightsTheTaskMonsterAndKillsStopAtTheRequi
 
 TEST_F(TaskControllerTest, FightButtonRefusesWithoutEnergyAndSendsTheWoundedToTheShaman) {
   SetTask("Rat", 3, 0, "Short sword", 15);
-  tasks.UpdateInformations();
+  tasks.UpdateInformation();
   const int32_t fightsBefore = stats().GetFights();
 
   stats().SetEnergy(3);
@@ -402,12 +402,12 @@ TEST_F(TaskControllerTest, FightButtonRefusesWithoutEnergyAndSendsTheWoundedToTh
   fightBtn.Click();
   EXPECT_EQ(PopupText(), "You don't have enough energy!");
   EXPECT_EQ(stats().GetEnergy(), 3);
-  EXPECT_EQ(scene->menuController.CurrentMenu(), "start");
+  EXPECT_EQ(scene->menuController.CurrentPageName(), "start");
 
   stats().SetEnergy(4);
   stats().SetHp(0);
   fightBtn.Click();
-  EXPECT_EQ(scene->menuController.CurrentMenu(), "shaman");
+  EXPECT_EQ(scene->menuController.CurrentPageName(), "shaman");
   EXPECT_EQ(stats().GetEnergy(), 4);
   EXPECT_EQ(stats().GetFights(), fightsBefore);
   EXPECT_EQ(scene->fightController.CurrentMonster(), nullptr);

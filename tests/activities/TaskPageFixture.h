@@ -21,9 +21,9 @@ class TaskPageFixture : public ::testing::Test {
       : tasks(
             TaskController::Services{scene->statsController, scene->experienceController, scene->fightController,
                                      scene->items, scene->monsters, scene->menuController, scene->localisation,
-                                     scene->analytics, scene->random, services},
+                                     scene->analytics, scene->random, scene->achievementReporter},
             TaskController::Elements{&info, &fightBtn, &completed, &preview, &previewLevel, &completeBtn, &resetBtn}) {
-    stats().SetGameServices(services);
+    scene->achievementReporter.SetGameServices(services);
   }
 
   void SetUp() override {

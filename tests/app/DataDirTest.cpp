@@ -62,7 +62,7 @@ TEST_F(DataDirTest, LinksAreWebPagesOrDocumentsOfTheDataFolder) {
   };
   scene->menuController.SetHooks(hooks);
   scene->menuController.OpenTOS();
-  scene->menuController.OpenPP();
+  scene->menuController.OpenPrivacyPolicy();
   scene->menuController.OpenDiscord();
   ASSERT_EQ(opened.size(), 3u);
   EXPECT_EQ(std::filesystem::path(opened[0]), (data.path() / "legal" / "terms.html").lexically_normal());

@@ -13,6 +13,7 @@
 #include "engine/widgets/ScrollArea.h"
 #include "items/ItemsFixture.h"
 #include "support/TestScene.h"
+#include "ui/PageId.h"
 
 namespace vornak::test {
 namespace {
@@ -40,8 +41,8 @@ class FocusRing : public ::testing::Test {
     scene->Load();
     scene->Run(1.5);
     // Tiles to focus in the backpack and on the body.
-    scene->items.AddItem(MakeItem("Cap", Items::ItemType::HELMET, 0, 1));
-    scene->items.AddItem(MakeItem("Knife", Items::ItemType::SWORD, 2));
+    scene->items.AddItem(MakeItem("Cap", ItemType::Helmet, 0, 1));
+    scene->items.AddItem(MakeItem("Knife", ItemType::Sword, 2));
     scene->items.EquipItem(1);
   }
 
@@ -111,14 +112,14 @@ class FocusRing : public ::testing::Test {
 };
 
 TEST_F(FocusRing, EveryPageReachesEachOfItsControls) {
-  for (const MainLayout::PageInfo& info : MainLayout::kPages) {
-    scene->menuController.GoToMenu(info.menu);
+  for (const PageInfo& info : kPageTable) {
+    scene->menuController.GoToMenu(info.id);
     scene->Run(0.6);
-    ASSERT_EQ(scene->menuController.CurrentMenu(), info.menu);
-    WalkRing(scene->root.Find(info.path), info.menu);
+    ASSERT_EQ(scene->menuController.CurrentPage(), info.id) << info.name;
+    WalkRing(scene->PageOf(info.id).Element(), info.name);
   }
   // A control hidden on its page stays out: signed out, the sign-out button is not shown.
-  scene->menuController.GoToMenu("settings");
+  scene->menuController.GoToMenu(PageId::Settings);
   scene->Run(0.6);
   Element& logout = scene->root.Find("Pages/SettingsGUI/Content/GameServicesLogout");
   ASSERT_FALSE(logout.ActiveSelf());
@@ -126,9 +127,9 @@ TEST_F(FocusRing, EveryPageReachesEachOfItsControls) {
 }
 
 TEST_F(FocusRing, APopupOrOverlayHoldsTheFocusAndGivesItBack) {
-  scene->menuController.GoToMenu("shop");
+  scene->menuController.GoToMenu(PageId::Shop);
   scene->Run(0.6);
-  Element& page = scene->root.Find("Pages/ShopGUI");
+  Element& page = scene->PageOf(PageId::Shop).Element();
   Press(NavKey::Tab);
   Press(NavKey::Tab);
   Element* before = scene->focus.Focused();
@@ -143,7 +144,7 @@ TEST_F(FocusRing, APopupOrOverlayHoldsTheFocusAndGivesItBack) {
   MenuController& menu = scene->menuController;
   const Layer layers[] = {
       {"info popup", "Popups/InfoPopup", [&] { menu.ShowInfoPopup("note"); }, [&] { menu.HideInfoPopup(); }},
-      {"dialog popup", "Popups/DialogPopup", [&] { menu.ShowDialogPopup("sure?", "Yes"); },
+      {"dialog popup", "Popups/DialogPopup", [&] { menu.ShowDialog("sure?", "Yes", [] {}); },
        [&] { menu.HideDialogPopup(); }},
       {"terms popup", "Popups/TOSPopup", [&] { menu.ShowTOSPopup(); }, [&] { menu.HideTOSPopup(); }},
       {"exit dialog", "Overlays/ExitDialog", [&] { menu.ShowExitDialog(); }, [&] { menu.CancelExitDialog(); }},
@@ -178,7 +179,7 @@ TEST_F(FocusRing, APopupOrOverlayHoldsTheFocusAndGivesItBack) {
 }
 
 TEST_F(FocusRing, TheMonsterListBringsItsRowsInAsTheFocusGoesDown) {
-  scene->menuController.GoToMenu("monsters");
+  scene->menuController.GoToMenu(PageId::Monsters);
   scene->Run(0.6);
   Press(NavKey::Tab);
   ASSERT_EQ(scene->focus.Focused()->Name(), "0");
@@ -194,7 +195,7 @@ TEST_F(FocusRing, TheMonsterListBringsItsRowsInAsTheFocusGoesDown) {
   // And the last row's fight starts with Enter, as a tap on it would.
   Press(NavKey::Enter);
   scene->Run(0.6);
-  EXPECT_EQ(scene->menuController.CurrentMenu(), "fight");
+  EXPECT_EQ(scene->menuController.CurrentPage(), PageId::Fight);
 }
 
 TEST(FocusKeys, APurchaseByKeysIsOneCommitAsATapIs) {
@@ -202,7 +203,7 @@ TEST(FocusKeys, APurchaseByKeysIsOneCommitAsATapIs) {
   scene->statsController.AcceptTOS(true);
   scene->Load();
   scene->Run(1.5);
-  scene->menuController.GoToMenu("shop");
+  scene->menuController.GoToMenu(PageId::Shop);
   scene->Run(0.6);
   scene->focus.Press(NavKey::Enter);  // the first offer: its dialog
   ASSERT_TRUE(scene->menuController.GetPopups().DialogPopup->ActiveSelf());

@@ -50,8 +50,8 @@ class SaveRecoveryTest : public ::testing::Test {
     Start();
     game().statsController.SetLevel(37);
     game().statsController.SetGold(4242);
-    game().items.AddItem(test::MakeItem("Keepsake", Items::ItemType::RING));
-    game().items.AddItem(test::MakeItem("Visor", Items::ItemType::HELMET));
+    game().items.AddItem(test::MakeItem("Keepsake", Items::ItemType::Ring));
+    game().items.AddItem(test::MakeItem("Visor", Items::ItemType::Helmet));
     game().items.EquipItem(1);
     Restart();
     Start();

@@ -1,7 +1,6 @@
-#include "combat/AutoFightController.h"
-
 #include <gtest/gtest.h>
 
+#include "combat/AutoFightController.h"
 #include "support/TestScene.h"
 
 namespace vornak {
@@ -26,7 +25,7 @@ TEST_F(AutoFightControllerTest, LeavesForTheListAtOnceAndFightsHalfASecondLater)
   ASSERT_TRUE(scene->fightController.StartBattle(0));  // the rat: an easy win
   int32_t fights = stats().GetFights();
   autoFight().StartFight(0);
-  EXPECT_EQ(scene->menuController.CurrentMenu(), "monsters");
+  EXPECT_EQ(scene->menuController.CurrentPageName(), "monsters");
   EXPECT_EQ(autoFight().CurrentState(), "monsters");
   EXPECT_TRUE(scene->layout.autoGUI->ActiveSelf());
   EXPECT_FALSE(scene->root.Get<engine::Button>("Pages/FightGUI/Content/Fight/Auto").Interactable());
@@ -34,7 +33,7 @@ TEST_F(AutoFightControllerTest, LeavesForTheListAtOnceAndFightsHalfASecondLater)
   EXPECT_EQ(stats().GetFights(), fights);
   scene->Run(0.2);
   EXPECT_EQ(stats().GetFights(), fights + 1);
-  EXPECT_EQ(scene->menuController.CurrentMenu(), "fight");
+  EXPECT_EQ(scene->menuController.CurrentPageName(), "fight");
   scene->Run(5.0);
   EXPECT_GT(stats().GetFights(), fights + 3);
   EXPECT_LE(stats().GetFights(), fights + 6);  // a battle at most every second step
@@ -65,12 +64,12 @@ TEST_F(AutoFightControllerTest, FullThresholdHealsAfterEveryBattleThatCostHealth
 TEST_F(AutoFightControllerTest, BackKeyOnlyStopsIt) {
   autoFight().StartFight(0);
   scene->Run(0.1);
-  std::string page = scene->menuController.CurrentMenu();
+  std::string page = scene->menuController.CurrentPageName();
   scene->input.PressBack();
   scene->Frame();
   EXPECT_FALSE(autoFight().Running());
   EXPECT_FALSE(scene->layout.autoGUI->ActiveSelf());
-  EXPECT_EQ(scene->menuController.CurrentMenu(), page);
+  EXPECT_EQ(scene->menuController.CurrentPageName(), page);
   EXPECT_TRUE(scene->root.Get<engine::Button>("Pages/FightGUI/Content/Fight/Auto").Interactable());
   int32_t fights = stats().GetFights();
   scene->Run(3.0);

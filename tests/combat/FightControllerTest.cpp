@@ -126,7 +126,7 @@ class FightControllerTest : public ::testing::Test {
                      {"Wisp", 1, 1, 1000, 0, 100, 20},                // falls to any blow
                  }),
         fight(scene->statsController, scene->experienceController, monsters, scene->random, scene->analytics,
-              scene->localisation, scene->gameManager, scene->menuController,
+              scene->localisation, scene->menuController,
               FightController::Elements{&versus, &log, &summary, &result, &autoBtn}) {
     fight.SetHooks({.startAutoFight = [this](int32_t id) { autoStarts.push_back(id); }});
   }
@@ -146,36 +146,17 @@ class FightControllerTest : public ::testing::Test {
     stats().SetExp(exp);
   }
 
-  struct Line {
-    bool byPlayer;
-    int64_t amount;
-  };
-  // The strike lines after the buffs line; fails the test on a line of any other shape.
-  std::vector<Line> Strikes(const FightController::BattleNumbers& n) {
-    const std::string buffs = scene->localisation.Format(
-        "BATTLE_BUFFS", {int64_t{n.monsterDefenceShare}, int64_t{n.playerDefenceShare}, int64_t{n.buffPercentage}});
-    const std::string& text = log.Text();
-    EXPECT_EQ(text.rfind(buffs, 0), 0u) << text;
-    std::vector<Line> lines;
-    if (text.size() <= buffs.size()) return lines;
-    const std::string you = scene->localisation.Format("YOU_DEAL", {std::string("\x01")});
-    const std::string them = scene->localisation.Format("MONSTER_DEAL", {std::string("\x01")});
-    std::string rest = text.substr(buffs.size()) + "\n";
-    for (size_t start = 0, end; (end = rest.find('\n', start)) != std::string::npos; start = end + 1) {
-      const std::string line = rest.substr(start, end - start);
-      bool parsed = false;
-      for (const auto& [phrase, byPlayer] : {std::pair{you, true}, std::pair{them, false}}) {
-        const size_t mark = phrase.find('\x01');
-        const std::string head = phrase.substr(0, mark), tail = phrase.substr(mark + 1);
-        if (line.size() > head.size() + tail.size() && line.rfind(head, 0) == 0 &&
-            line.compare(line.size() - tail.size(), tail.size(), tail) == 0) {
-          lines.push_back({byPlayer, std::stoll(line.substr(head.size(), line.size() - head.size() - tail.size()))});
-          parsed = true;
-        }
-      }
-      EXPECT_TRUE(parsed) << "unexpected log line: " << line;
-    }
-    return lines;
+  using Line = FightController::Blow;
+  // The blows of a battle as its report tells them, after checking that the battle was fought
+  // with these numbers and that the page's log tells the same report.
+  std::vector<Line> Strikes(const FightController::BattleReport& report, const FightController::BattleNumbers& n) {
+    EXPECT_EQ(report.numbers.buffPercentage, n.buffPercentage);
+    EXPECT_EQ(report.numbers.monsterDefenceShare, n.monsterDefenceShare);
+    EXPECT_EQ(report.numbers.playerDefenceShare, n.playerDefenceShare);
+    EXPECT_EQ(report.numbers.playerLow, n.playerLow);
+    EXPECT_EQ(report.numbers.monsterHigh, n.monsterHigh);
+    EXPECT_EQ(log.Text(), fight.LogText(report));
+    return report.blows;
   }
 
   // The one "fight" event the battle logged.
@@ -220,8 +201,8 @@ TEST_F(FightControllerTest, WorkedExampleStrikesStayInTheirRanges) {
   int64_t playerMin = INT64_MAX, playerMax = 0, monsterMin = INT64_MAX, monsterMax = 0;
   for (int battle = 0; battle < 300; ++battle) {
     SetPlayer(10, 60, 10, 2025);
-    fight.Battle(kHag);
-    const std::vector<Line> lines = Strikes(numbers);
+    const FightController::BattleReport report = fight.Battle(kHag);
+    const std::vector<Line> lines = Strikes(report, numbers);
     ASSERT_FALSE(lines.empty());
     int64_t dealt = 0, taken = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -249,6 +230,34 @@ TEST_F(FightControllerTest, WorkedExampleStrikesStayInTheirRanges) {
   EXPECT_EQ(playerMax, 74);
   EXPECT_EQ(monsterMin, 8);
   EXPECT_EQ(monsterMax, 13);
+}
+
+// The log is the report told in the current language: the buffs line (which ends its own line),
+// then one line per blow in order, amounts in the short number form; the report carries what the
+// battle paid.
+TEST_F(FightControllerTest, TheLogAndThePageTellTheReport) {
+  SetPlayer(1, 5, 0, 20, 1000, 0);
+  const FightController::BattleReport report = fight.Battle(kWisp);
+  EXPECT_EQ(report.monsterId, kWisp);
+  EXPECT_EQ(report.monsterName, "Wisp");
+  EXPECT_EQ(report.outcome.result, Result::Victory);
+  ASSERT_EQ(report.blows.size(), 1u);
+  EXPECT_TRUE(report.blows[0].byPlayer);
+  EXPECT_EQ(report.exp, 188);
+  EXPECT_EQ(report.gold, 30);
+  const FightController::BattleNumbers& n = report.numbers;
+  EXPECT_EQ(log.Text(),
+            scene->localisation.Format("BATTLE_BUFFS", {int64_t{n.monsterDefenceShare}, int64_t{n.playerDefenceShare},
+                                                        int64_t{n.buffPercentage}}) +
+                scene->localisation.Format("YOU_DEAL", {std::to_string(report.blows[0].amount)}));
+
+  FightController::BattleReport told = report;
+  told.blows = {{true, 1500}, {false, 7}};
+  EXPECT_EQ(fight.LogText(told),
+            scene->localisation.Format("BATTLE_BUFFS", {int64_t{n.monsterDefenceShare}, int64_t{n.playerDefenceShare},
+                                                        int64_t{n.buffPercentage}}) +
+                scene->localisation.Format("YOU_DEAL", {std::string("1.5K")}) + "\n" +
+                scene->localisation.Format("MONSTER_DEAL", {std::string("7")}));
 }
 
 TEST_F(FightControllerTest, HeadingAndAutoButtonFollowTheLastMonster) {
@@ -296,13 +305,15 @@ TEST_F(FightControllerTest, LevelUpRefillIsReducedByThisFightsWounds) {
   // The Marsh Hag gives nothing, so use a copy that pays a level's worth of experience.
   Monsters rich(scene->random, {{"Rat", 1, 300, 20, 15, 2000, 0}});
   FightController richFight(scene->statsController, scene->experienceController, rich, scene->random, scene->analytics,
-                            scene->localisation, scene->gameManager, scene->menuController,
+                            scene->localisation, scene->menuController,
                             FightController::Elements{&versus, &log, &summary, &result, &autoBtn});
   SetPlayer(1, 60, 10, 20000, 1000, 0);
-  richFight.Battle(0);
+  const FightController::BattleReport report = richFight.Battle(0);
   const FightController::BattleNumbers numbers = FightController::ComputeNumbers(60, 10, 1, rich.GetMonster(0));
   int64_t taken = 0;
-  for (const Line& line : Strikes(numbers)) taken += line.byPlayer ? 0 : line.amount;
+  for (const Line& line : report.blows) taken += line.byPlayer ? 0 : line.amount;
+  EXPECT_EQ(report.numbers.playerLow, numbers.playerLow);
+  EXPECT_EQ(log.Text(), richFight.LogText(report));
   ASSERT_GT(taken, 0);
   // 2000 exp -> 3750: from level 1 that is levels 2, 3 and 4 (200 + 650 + 1295 = 2145), 1605 over.
   EXPECT_EQ(stats().GetLevel(), 4);
@@ -340,8 +351,8 @@ TEST_F(FightControllerTest, DefeatTakesGoldExperienceAndAllHealth) {
 
 TEST_F(FightControllerTest, NoHealthMeansNoStrikeAndADefeat) {
   SetPlayer(10, 60, 10, 0);
-  fight.Battle(kHag);
-  EXPECT_TRUE(Strikes(FightController::ComputeNumbers(60, 10, 10, monsters.GetMonster(kHag))).empty());
+  const FightController::BattleReport report = fight.Battle(kHag);
+  EXPECT_TRUE(Strikes(report, FightController::ComputeNumbers(60, 10, 10, monsters.GetMonster(kHag))).empty());
   const AnalyticsEvent event = FightEvent();
   EXPECT_EQ(Text(event, "result"), "lose");
   EXPECT_EQ(Number(event, "turns"), 0);
@@ -351,8 +362,9 @@ TEST_F(FightControllerTest, NoHealthMeansNoStrikeAndADefeat) {
 // A hundred strikes with both standing: fifty each, a draw that costs only the wounds.
 TEST_F(FightControllerTest, HundredStrikesIsADraw) {
   SetPlayer(10, 60, 0, 5000, 700, 40);
-  fight.Battle(kScarecrow);
-  const std::vector<Line> lines = Strikes(FightController::ComputeNumbers(60, 0, 10, monsters.GetMonster(kScarecrow)));
+  const FightController::BattleReport report = fight.Battle(kScarecrow);
+  const std::vector<Line> lines =
+      Strikes(report, FightController::ComputeNumbers(60, 0, 10, monsters.GetMonster(kScarecrow)));
   ASSERT_EQ(lines.size(), 100u);
   int64_t taken = 0;
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const Line& line) { return line.byPlayer; }), 50);
@@ -377,8 +389,8 @@ TEST_F(FightControllerTest, NoAttackOnlyDrawsOrLoses) {
   for (int battle = 0; battle < 40; ++battle) {
     for (int32_t id : {kRat, kGolem, kKnight, kScarecrow}) {
       SetPlayer(1, 0, 0, 20);
-      fight.Battle(id);
-      for (const Line& line : Strikes(FightController::ComputeNumbers(0, 0, 1, monsters.GetMonster(id)))) {
+      const FightController::BattleReport report = fight.Battle(id);
+      for (const Line& line : Strikes(report, FightController::ComputeNumbers(0, 0, 1, monsters.GetMonster(id)))) {
         if (line.byPlayer) ASSERT_EQ(line.amount, 0);
       }
       ++results[Text(FightEvent(), "result")];
@@ -442,7 +454,7 @@ TEST_F(FightControllerTest, StartingAFightNeedsEnergyAndHealth) {
   stats().SetEnergy(10);
   stats().SetHp(0);
   EXPECT_FALSE(fight.StartBattle(kWisp));
-  EXPECT_EQ(menu.CurrentMenu(), "shaman");
+  EXPECT_EQ(menu.CurrentPageName(), "shaman");
   EXPECT_EQ(stats().GetEnergy(), 10);
   EXPECT_EQ(stats().GetFights(), 0);
 
@@ -450,7 +462,7 @@ TEST_F(FightControllerTest, StartingAFightNeedsEnergyAndHealth) {
   stats().SetHp(20);
   stats().SetEnergy(4);
   EXPECT_TRUE(fight.StartBattle(kWisp));
-  EXPECT_EQ(menu.CurrentMenu(), "fight");
+  EXPECT_EQ(menu.CurrentPageName(), "fight");
   EXPECT_EQ(stats().GetEnergy(), 0);
   EXPECT_EQ(stats().GetFights(), 1);
   EXPECT_EQ(fight.CurrentMonster(), &monsters.GetMonster(kWisp));

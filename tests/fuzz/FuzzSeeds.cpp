@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/DateTime.h"
+#include "app/SaveTransfer.h"
 #include "items/InventoryText.h"
 #include "items/ItemCatalogue.h"
 #include "online/CloudSave.h"
@@ -85,6 +86,18 @@ int main(int argc, char** argv) {
   cloud.Add(record.ToJson());
   record.backpack = InventoryText::Scramble({});
   cloud.Add(record.ToJson());
+
+  // Save files' bodies: the fuzz target writes their header, so the checks behind the checksum are reached.
+  Seeds saves(out / "SaveFileFuzz");
+  vornak::SaveTransfer::Contents save;
+  save.game = "0.1.0";
+  save.exported = "2026-05-01 09:00:00";
+  save.preferences[EncryptorDecryptor::GetSha256Hash("Gold")] = EncryptorDecryptor::EncryptDecrypt(true, "99999");
+  save.preferences[EncryptorDecryptor::GetSha256Hash("GlobalSound")] = int32_t{0};
+  save.files[vornak::SaveTransfer::kFiles[0]] = InventoryText::Scramble(many);
+  save.files[vornak::SaveTransfer::kFiles[1]] = InventoryText::Scramble(few);
+  const std::string file = vornak::SaveTransfer::Serialise(save);
+  saves.Add(file.substr(file.find('\n') + 1));
 
   Seeds layouts(out / "LayoutLoaderFuzz");
   for (const auto& entry : fs::directory_iterator(data / "scenes"))

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "game/GameManager.h"
+#include "game/NumberFormat.h"
 
 namespace vornak {
 namespace {
@@ -32,7 +32,7 @@ TEST(ChangeNumberTest, CutsToTwoDecimalsWithTheLargestUnit) {
       {-5000, "-5000"},
       {std::numeric_limits<int64_t>::min(), "-9223372036854775808"},
   };
-  for (const auto& c : cases) EXPECT_EQ(GameManager::ChangeNumber(c.amount), c.text) << c.amount;
+  for (const auto& c : cases) EXPECT_EQ(ChangeNumber(c.amount), c.text) << c.amount;
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
-#include "game/GameManager.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
+#include "engine/widgets/Slider.h"
+#include "game/GameManager.h"
+#include "game/NumberFormat.h"
 #include "state/EncryptorDecryptor.h"
 #include "support/TestScene.h"
 
@@ -86,14 +87,14 @@ TEST_F(GameManagerTest, StatusBlockShowsTheDisplayCopy) {
   stats().SetHp(1500);
   stats().SetLevel(4);  // max health 20.25 * 4² -> 1296? computed by the formula
   StartReturningPlayer(0);
-  const auto& bars = scene->layout.pages.at("start").bars;
+  const auto& bars = scene->PageOf(PageId::Start).Status().Parts();
   EXPECT_EQ(bars.levelText->Text(), scene->localisation.Get("LEVEL") + ": 4");
-  EXPECT_EQ(bars.hpText->Text(), "HP: 1.5K/" + GameManager::ChangeNumber(stats().GetMaxHp()) + " <sprite index=0>");
+  EXPECT_EQ(bars.hpText->Text(), "HP: 1.5K/" + ChangeNumber(stats().GetMaxHp()) + " <sprite index=0>");
   EXPECT_EQ(bars.energyText->Text(), scene->localisation.Get("ENERGY") + ": 1/500 [4/s]");
   EXPECT_EQ(bars.goldText->Text(), scene->localisation.Get("GOLD") + ": 1K");
   EXPECT_FLOAT_EQ(bars.energySlider->Value(), 1.0f / 500.0f);
   stats().SetLevel(4000);
-  scene->gameManager.RefreshStats();
+  scene->gameManager.RefreshBars();
   EXPECT_FLOAT_EQ(bars.levelSlider->Value(), 1.0f);  // nothing more to gather at the top
 }
 
@@ -109,15 +110,15 @@ TEST_F(GameManagerTest, MusicPlaysClipsInOrderEndlessly) {
 }
 
 TEST_F(GameManagerTest, ResetAllForgetsEverything) {
-  scene->dataFolder.Write(GameManager::InventoryFile, "x");
-  scene->dataFolder.Write(GameManager::EquippedInventoryFile, "y");
+  scene->dataFolder.Write(InventoryFiles::Backpack, "x");
+  scene->dataFolder.Write(InventoryFiles::Equipped, "y");
   StartReturningPlayer(300);
   stats().SetGold(5);
   scene->gameManager.ResetAll();
   EXPECT_EQ(stats().GetGold(), 1000);
   EXPECT_FALSE(stats().CheckTOS());
-  EXPECT_FALSE(scene->dataFolder.Exists(GameManager::InventoryFile));
-  EXPECT_FALSE(scene->dataFolder.Exists(GameManager::EquippedInventoryFile));
+  EXPECT_FALSE(scene->dataFolder.Exists(InventoryFiles::Backpack));
+  EXPECT_FALSE(scene->dataFolder.Exists(InventoryFiles::Equipped));
   scene->gameManager.ResetAll();  // nothing left to delete is fine
 }
 

@@ -67,10 +67,10 @@ TEST_F(BlacksmithPageTest, AnUpgradeRaisesLevelPriceAndStatsForItsCost) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.price);
     while (!items().GetInventory().empty()) items().RemoveItem(0);
-    auto item = Give(MakeItem("Blade", Type::SWORD, c.attack, c.deff, 3, c.price));
+    auto item = Give(MakeItem("Blade", Type::Sword, c.attack, c.deff, 3, c.price));
     stats().SetGold(c.cost);  // exactly enough
-    Open("start");
-    Open("blacksmith");
+    Open(PageId::Start);
+    Open(PageId::Blacksmith);
     EXPECT_EQ(ParamsOf("upgrade_item").size(), 0u);
 
     BackpackTile(Blacksmith, 0).Click();
@@ -80,7 +80,7 @@ TEST_F(BlacksmithPageTest, AnUpgradeRaisesLevelPriceAndStatsForItsCost) {
     Confirm();
 
     EXPECT_EQ(stats().GetGold(), 0);
-    EXPECT_EQ(scene->gameManager.currentGold, 0);
+    EXPECT_EQ(scene->gameManager.Bars().gold, 0);
     EXPECT_EQ(item->level, 4);
     EXPECT_EQ(item->price, c.newPrice);
     EXPECT_EQ(item->attack, c.newAttack);
@@ -107,9 +107,9 @@ TEST_F(BlacksmithPageTest, AnUpgradeRaisesLevelPriceAndStatsForItsCost) {
 }
 
 TEST_F(BlacksmithPageTest, TooLittleGoldIsRefusedBeforeAnythingIsDrawn) {
-  auto item = Give(MakeItem("Blade", Type::SWORD, 10, 0, 12, 1000));
+  auto item = Give(MakeItem("Blade", Type::Sword, 10, 0, 12, 1000));
   stats().SetGold(59);
-  Open("blacksmith");
+  Open(PageId::Blacksmith);
   scene->random.Seed(kFailingDraw);
   BackpackTile(Blacksmith, 0).Click();
   Confirm();
@@ -124,9 +124,9 @@ TEST_F(BlacksmithPageTest, TooLittleGoldIsRefusedBeforeAnythingIsDrawn) {
 }
 
 TEST_F(BlacksmithPageTest, MaxedItemsAreRefusedAndA99ReachesTheTopAtOnce) {
-  auto top = Give(MakeItem("Old crown", Type::HELMET, 50, 50, 100, 1000));
-  auto almost = Give(MakeItem("Fine ring", Type::RING, 50, 50, 99, 1000));
-  Open("blacksmith");
+  auto top = Give(MakeItem("Old crown", Type::Helmet, 50, 50, 100, 1000));
+  auto almost = Give(MakeItem("Fine ring", Type::Ring, 50, 50, 99, 1000));
+  Open(PageId::Blacksmith);
 
   BackpackTile(Blacksmith, 0).Click();
   EXPECT_FALSE(DialogShown());
@@ -149,12 +149,12 @@ TEST_F(BlacksmithPageTest, TheFailingDrawsTakeTheItemOnlyFromLevelTen) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
     while (!items().GetInventory().empty()) items().RemoveItem(0);
-    Give(MakeItem("Cap", Type::HELMET));
-    auto item = Give(MakeItem("Blade", Type::SWORD, 10, 0, c.level, 1000));
-    Give(MakeItem("Boots", Type::BOOTS));
+    Give(MakeItem("Cap", Type::Helmet));
+    auto item = Give(MakeItem("Blade", Type::Sword, 10, 0, c.level, 1000));
+    Give(MakeItem("Boots", Type::Boots));
     stats().SetGold(1000);
-    Open("start");
-    Open("blacksmith");
+    Open(PageId::Start);
+    Open(PageId::Blacksmith);
     EventNames();
 
     UpgradeWith(BackpackTile(Blacksmith, 1), kFailingDraw);
@@ -184,11 +184,11 @@ TEST_F(BlacksmithPageTest, TheFailingDrawsTakeTheItemOnlyFromLevelTen) {
 }
 
 TEST_F(BlacksmithPageTest, AWonRescuePutsABackpackItemBackInItsPlaceUnchanged) {
-  Give(MakeItem("Cap", Type::HELMET));
-  auto item = Give(MakeItem("Blade", Type::SWORD, 30, 4, 12, 5000));
-  Give(MakeItem("Boots", Type::BOOTS));
+  Give(MakeItem("Cap", Type::Helmet));
+  auto item = Give(MakeItem("Blade", Type::Sword, 30, 4, 12, 5000));
+  Give(MakeItem("Boots", Type::Boots));
   const Items::Item before = *item;
-  Open("blacksmith");
+  Open(PageId::Blacksmith);
   UpgradeWith(BackpackTile(Blacksmith, 1), kFailingDraw);
   ASSERT_TRUE(MiniGameShown());
   ParamsOf("upgrade_item");
@@ -212,8 +212,8 @@ TEST_F(BlacksmithPageTest, AWonRescuePutsABackpackItemBackInItsPlaceUnchanged) {
 }
 
 TEST_F(BlacksmithPageTest, TheRescueGameStopsOnTheActivateKey) {
-  auto item = Give(MakeItem("Blade", Type::SWORD, 30, 4, 12, 5000));
-  Open("blacksmith");
+  auto item = Give(MakeItem("Blade", Type::Sword, 30, 4, 12, 5000));
+  Open(PageId::Blacksmith);
   UpgradeWith(BackpackTile(Blacksmith, 0), kFailingDraw);
   ASSERT_TRUE(MiniGameShown());
   MiniGameSlider().SetValue(1.0f);
@@ -225,9 +225,9 @@ TEST_F(BlacksmithPageTest, TheRescueGameStopsOnTheActivateKey) {
 }
 
 TEST_F(BlacksmithPageTest, ALostRescueLosesTheItemForGood) {
-  Give(MakeItem("Cap", Type::HELMET));
-  auto item = Give(MakeItem("Blade", Type::SWORD, 30, 4, 12, 5000));
-  Open("blacksmith");
+  Give(MakeItem("Cap", Type::Helmet));
+  auto item = Give(MakeItem("Blade", Type::Sword, 30, 4, 12, 5000));
+  Open(PageId::Blacksmith);
   UpgradeWith(BackpackTile(Blacksmith, 1), kFailingDraw);
   ParamsOf("upgrade_item");
 
@@ -247,16 +247,16 @@ TEST_F(BlacksmithPageTest, ALostRescueLosesTheItemForGood) {
 }
 
 TEST_F(BlacksmithPageTest, AFailedWornItemLowersTheAttackUntilTheRescuePutsItBack) {
-  Give(MakeItem("Ring", Type::RING, 5, 1));
-  Give(MakeItem("Blade", Type::SWORD, 50, 8, 20, 5000));
-  Give(MakeItem("Cap", Type::HELMET, 0, 3));
+  Give(MakeItem("Ring", Type::Ring, 5, 1));
+  Give(MakeItem("Blade", Type::Sword, 50, 8, 20, 5000));
+  Give(MakeItem("Cap", Type::Helmet, 0, 3));
   items().EquipItem(0);
   items().EquipItem(0);
   items().EquipItem(0);
   ASSERT_EQ(Names(items().GetEquipped()), (std::vector<std::string>{"Ring", "Blade", "Cap"}));
   const int32_t attack = stats().GetAttack();
   const int32_t defence = stats().GetDefence();
-  Open("blacksmith");
+  Open(PageId::Blacksmith);
 
   UpgradeWith(WornSlot(Blacksmith, "Sword"), kFailingDraw);
   ASSERT_TRUE(MiniGameShown());
@@ -290,14 +290,14 @@ TEST_F(BlacksmithPageTest, TheLineAndTheWinningValueRiseWithTheLevel) {
   engine::Element& line = scene->root.Find(std::string(ItemPages::MiniGamePanel) + "/Gauge/Slider/Line");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level);
-    EXPECT_NEAR(BsMiniGame::WinThreshold(static_cast<float>(c.level) / 100.0f), c.threshold, 1e-6f);
+    EXPECT_NEAR(BlacksmithMiniGame::WinThreshold(static_cast<float>(c.level) / 100.0f), c.threshold, 1e-6f);
     for (bool win : {true, false}) {
       while (!items().GetInventory().empty()) items().RemoveItem(0);
-      auto item = MakeItem("Blade", Type::SWORD, 10, 0, c.level);
-      pages.bsMiniGame.StartMiniGame(0, c.level, item, &pages.blacksmithBackpack, nullptr);
+      auto item = MakeItem("Blade", Type::Sword, 10, 0, c.level);
+      pages.blacksmithMiniGame.StartMiniGame(0, c.level, item, &pages.blacksmithBackpack, nullptr);
       EXPECT_FLOAT_EQ(line.anchoredPosition.y, c.lineY);
       EXPECT_EQ(line.anchoredPosition.x, 0.0f);
-      const float threshold = BsMiniGame::WinThreshold(static_cast<float>(c.level) / 100.0f);
+      const float threshold = BlacksmithMiniGame::WinThreshold(static_cast<float>(c.level) / 100.0f);
       // Exactly on the line wins; the float just under it does not.
       Stop(win ? threshold : std::nextafter(threshold, 0.0f));
       EXPECT_EQ(items().GetInventory().size(), win ? 1u : 0u);
@@ -308,9 +308,9 @@ TEST_F(BlacksmithPageTest, TheLineAndTheWinningValueRiseWithTheLevel) {
 }
 
 TEST_F(BlacksmithPageTest, TheBarRisesAndFallsWithGameTimeUntilStopped) {
-  auto item = MakeItem("Blade", Type::SWORD, 10, 0, 50);
-  Open("blacksmith");
-  pages.bsMiniGame.StartMiniGame(0, 50, item, &pages.blacksmithBackpack, nullptr);
+  auto item = MakeItem("Blade", Type::Sword, 10, 0, 50);
+  Open(PageId::Blacksmith);
+  pages.blacksmithMiniGame.StartMiniGame(0, 50, item, &pages.blacksmithBackpack, nullptr);
   engine::Slider& slider = MiniGameSlider();
   engine::Element& fill = scene->root.Find(std::string(ItemPages::MiniGamePanel) + "/Gauge/Slider/Fill");
   EXPECT_EQ(slider.Value(), 0.0f);

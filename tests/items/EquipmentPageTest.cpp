@@ -7,7 +7,6 @@
 #include "app/Console.h"
 #include "engine/widgets/Image.h"
 #include "engine/widgets/ScrollArea.h"
-#include "game/GameManager.h"
 #include "items/ItemCatalogue.h"
 #include "items/ItemPagesFixture.h"
 #include "services/Localisation.h"
@@ -22,8 +21,8 @@ using test::Names;
 class EquipmentPageTest : public test::ItemPagesFixture {
  protected:
   const ItemSlot& Slot(const char* type) {
-    for (size_t t = 0; t < Items::typesCount; ++t)
-      if (std::string(EquippedController::SlotNames[t]) == type) return pages.eqEquipped.Slots()[t];
+    for (size_t t = 0; t < Items::TypesCount; ++t)
+      if (std::string(kItemSlots[t].tileName) == type) return pages.equipmentSlots.Slots()[t];
     throw std::out_of_range(type);
   }
   std::string StatsText() { return scene->root.Get<engine::Label>(std::string(Equipment) + "/Worn/Stats/Text").Text(); }
@@ -34,12 +33,12 @@ class EquipmentPageTest : public test::ItemPagesFixture {
 };
 
 TEST_F(EquipmentPageTest, EquippingOverAWornSwordPutsItAtTheTappedTile) {
-  Give(MakeItem("Old sword", Type::SWORD, 7, 0));
-  Give(MakeItem("Ring", Type::RING, 2, 1));
-  Give(MakeItem("Cap", Type::HELMET, 0, 4));
-  auto newSword = Give(MakeItem("New sword", Type::SWORD, 25, 3, 4));
-  Give(MakeItem("Boots", Type::BOOTS, 0, 2));
-  Open("eq");
+  Give(MakeItem("Old sword", Type::Sword, 7, 0));
+  Give(MakeItem("Ring", Type::Ring, 2, 1));
+  Give(MakeItem("Cap", Type::Helmet, 0, 4));
+  auto newSword = Give(MakeItem("New sword", Type::Sword, 25, 3, 4));
+  Give(MakeItem("Boots", Type::Boots, 0, 2));
+  Open(PageId::Equipment);
   EquipFromTile(0);  // old sword
   EquipFromTile(0);  // ring
   ASSERT_EQ(Names(items().GetInventory()), (std::vector<std::string>{"Cap", "New sword", "Boots"}));
@@ -58,7 +57,7 @@ TEST_F(EquipmentPageTest, EquippingOverAWornSwordPutsItAtTheTappedTile) {
   EXPECT_EQ(stats().GetAttack(), attackBefore + 25 - 7);
   EXPECT_EQ(stats().GetDefence(), defenceBefore + 3);
   // The grid, the slot and the panel show the new state.
-  EXPECT_EQ(pages.eqBackpack.Slots()[1].ItemPicture().Sprite(), ItemCatalogue::SpritePath("sprite_Old sword"));
+  EXPECT_EQ(pages.equipmentBackpack.Slots()[1].ItemPicture().Sprite(), ItemCatalogue::SpritePath("sprite_Old sword"));
   EXPECT_EQ(Slot("Sword").ItemPicture().Sprite(), ItemCatalogue::SpritePath(newSword->sprite));
   EXPECT_EQ(Slot("Sword").LevelLabel().Text(), "+4");
   EXPECT_TRUE(Slot("Sword").LevelLabel().ActiveSelf());
@@ -74,10 +73,10 @@ TEST_F(EquipmentPageTest, EquippingOverAWornSwordPutsItAtTheTappedTile) {
 }
 
 TEST_F(EquipmentPageTest, UnequippingAppendsToTheBackpackAndRestoresThePlaceholder) {
-  Give(MakeItem("Ring", Type::RING, 3, 2, 6));
-  Give(MakeItem("Cap", Type::HELMET));
-  Give(MakeItem("Boots", Type::BOOTS));
-  Open("eq");
+  Give(MakeItem("Ring", Type::Ring, 3, 2, 6));
+  Give(MakeItem("Cap", Type::Helmet));
+  Give(MakeItem("Boots", Type::Boots));
+  Open(PageId::Equipment);
   EquipFromTile(0);
   ASSERT_EQ(Slot("Ring").ItemPicture().Sprite(), ItemCatalogue::SpritePath("sprite_Ring"));
   EventNames();
@@ -93,7 +92,7 @@ TEST_F(EquipmentPageTest, UnequippingAppendsToTheBackpackAndRestoresThePlacehold
   EXPECT_EQ(Slot("Ring").ItemPicture().Sprite(), ItemCatalogue::SpritePath("empty_ring"));
   EXPECT_FALSE(Slot("Ring").LevelLabel().ActiveSelf());
   EXPECT_EQ(WornSlot(Equipment, "Ring").ListenerCount(), 0u);
-  EXPECT_EQ(pages.eqBackpack.Slots()[2].ItemPicture().Sprite(), ItemCatalogue::SpritePath("sprite_Ring"));
+  EXPECT_EQ(pages.equipmentBackpack.Slots()[2].ItemPicture().Sprite(), ItemCatalogue::SpritePath("sprite_Ring"));
   EXPECT_EQ(EventNames(), (std::vector<std::string>{"unequip_item"}));
 }
 
@@ -110,11 +109,11 @@ TEST_F(EquipmentPageTest, UnequippingNeedsAFreeBackpackSlot) {
     fresh->Load();
     fresh->Run(1.5);
     Items& freshItems = fresh->items;
-    freshItems.AddItem(MakeItem("Sword", Type::SWORD, 40));
+    freshItems.AddItem(MakeItem("Sword", Type::Sword, 40));
     freshItems.EquipItem(0);
     while (static_cast<int>(freshItems.GetInventory().size()) < c.backpack)
-      freshItems.AddItem(MakeItem("Cap", Type::HELMET));
-    fresh->menuController.GoToMenu("eq");
+      freshItems.AddItem(MakeItem("Cap", Type::Helmet));
+    fresh->menuController.GoToMenu(PageId::Equipment);
     fresh->Run(0.6);
 
     fresh->root.Get<engine::Button>(std::string(Equipment) + "/Worn/Slots/Sword").Click();
@@ -127,17 +126,17 @@ TEST_F(EquipmentPageTest, UnequippingNeedsAFreeBackpackSlot) {
     EXPECT_EQ(fresh->statsController.GetEquipmentAttack(), c.unequipped ? 0 : 40);
     EXPECT_EQ(popups.InfoPopup->ActiveSelf(), !c.unequipped);
     if (!c.unequipped) EXPECT_EQ(popups.InfoPopupText->Text(), fresh->localisation.Get("BACKPACK_FULL"));
-    EXPECT_EQ(freshPages.eqEquipped.Slots()[0].ItemPicture().Sprite(),
+    EXPECT_EQ(freshPages.equipmentSlots.Slots()[0].ItemPicture().Sprite(),
               ItemCatalogue::SpritePath(c.unequipped ? "empty_sword" : "sprite_Sword"));
   }
 }
 
 TEST_F(EquipmentPageTest, ATooHighItemIsMarkedCanBeInspectedAndIsRefused) {
-  Give(MakeItem("Grand helm", Type::HELMET, 0, 30, 2, 5000, 20));
-  Give(MakeItem("Cap", Type::HELMET, 0, 1, 0, 100, 1));
-  Open("eq");
-  EXPECT_TRUE(pages.eqBackpack.Slots()[0].LockedMarker().ActiveSelf());
-  EXPECT_FALSE(pages.eqBackpack.Slots()[1].LockedMarker().ActiveSelf());
+  Give(MakeItem("Grand helm", Type::Helmet, 0, 30, 2, 5000, 20));
+  Give(MakeItem("Cap", Type::Helmet, 0, 1, 0, 100, 1));
+  Open(PageId::Equipment);
+  EXPECT_TRUE(pages.equipmentBackpack.Slots()[0].LockedMarker().ActiveSelf());
+  EXPECT_FALSE(pages.equipmentBackpack.Slots()[1].LockedMarker().ActiveSelf());
 
   BackpackTile(Equipment, 0).Click();
   EXPECT_TRUE(DialogShown());
@@ -151,32 +150,32 @@ TEST_F(EquipmentPageTest, ATooHighItemIsMarkedCanBeInspectedAndIsRefused) {
 
   // At the item's level the same tile equips it.
   stats().SetLevel(20);
-  Open("start");
-  Open("eq");
-  EXPECT_FALSE(pages.eqBackpack.Slots()[0].LockedMarker().ActiveSelf());
+  Open(PageId::Start);
+  Open(PageId::Equipment);
+  EXPECT_FALSE(pages.equipmentBackpack.Slots()[0].LockedMarker().ActiveSelf());
   EquipFromTile(0);
   EXPECT_EQ(Names(items().GetEquipped()), (std::vector<std::string>{"Grand helm"}));
 }
 
 TEST_F(EquipmentPageTest, TilesFollowTheBackpackAndEmptyOnesTakeNoTaps) {
-  Open("eq");
-  const auto& tiles = pages.eqBackpack.Slots();
+  Open(PageId::Equipment);
+  const auto& tiles = pages.equipmentBackpack.Slots();
   ASSERT_EQ(tiles.size(), 50u);
   for (const ItemSlot& tile : tiles) {
     EXPECT_TRUE(tile.IsEmpty());
     EXPECT_EQ(tile.Tile().ListenerCount(), 0u);
   }
-  for (size_t t = 0; t < Items::typesCount; ++t) {
-    const ItemSlot& slot = pages.eqEquipped.Slots()[t];
-    EXPECT_EQ(slot.ItemPicture().Sprite(), ItemCatalogue::SpritePath(ItemCatalogue::EmptySlotSprites[t]));
+  for (size_t t = 0; t < Items::TypesCount; ++t) {
+    const ItemSlot& slot = pages.equipmentSlots.Slots()[t];
+    EXPECT_EQ(slot.ItemPicture().Sprite(), ItemCatalogue::SpritePath(kItemSlots[t].emptySprite));
     EXPECT_FALSE(slot.IsEmpty());
     EXPECT_FALSE(slot.LevelLabel().ActiveSelf());
     EXPECT_EQ(slot.Tile().ListenerCount(), 0u);
   }
 
   FillBackpack(50);
-  Open("start");
-  Open("eq");
+  Open(PageId::Start);
+  Open(PageId::Equipment);
   for (const ItemSlot& tile : tiles) {
     EXPECT_FALSE(tile.IsEmpty());
     EXPECT_EQ(tile.LevelLabel().Text(), "+0");
@@ -185,8 +184,8 @@ TEST_F(EquipmentPageTest, TilesFollowTheBackpackAndEmptyOnesTakeNoTaps) {
 
   // Emptied from elsewhere (the ruins and tasks take items too): the next showing clears the tiles.
   while (!items().GetInventory().empty()) items().RemoveItem(0);
-  Open("start");
-  Open("eq");
+  Open(PageId::Start);
+  Open(PageId::Equipment);
   for (const ItemSlot& tile : tiles) {
     EXPECT_TRUE(tile.IsEmpty());
     EXPECT_FALSE(tile.LevelLabel().ActiveSelf());
@@ -196,8 +195,8 @@ TEST_F(EquipmentPageTest, TilesFollowTheBackpackAndEmptyOnesTakeNoTaps) {
 
 TEST_F(EquipmentPageTest, EveryTileTakesARealTapOnceScrolledIntoView) {
   FillBackpack(49);
-  Give(MakeItem("Last ring", Type::RING, 9, 9));
-  Open("eq");
+  Give(MakeItem("Last ring", Type::Ring, 9, 9));
+  Open(PageId::Equipment);
   auto& scroll = scene->root.Get<engine::ScrollArea>(std::string(Equipment) + "/Backpack/Scroll");
   std::ostringstream out;
   Console console(*scene.scene, out);
@@ -215,13 +214,13 @@ TEST_F(EquipmentPageTest, EveryTileTakesARealTapOnceScrolledIntoView) {
   ASSERT_TRUE(console.Execute("tap " + grid + "0")) << out.str();
   EXPECT_TRUE(DialogShown());
   // Tiles are touch targets of a finger's size.
-  EXPECT_GE(pages.eqBackpack.Slots()[0].Tile().sizeDelta.y, 120.0f);
+  EXPECT_GE(pages.equipmentBackpack.Slots()[0].Tile().sizeDelta.y, 120.0f);
 }
 
 TEST_F(EquipmentPageTest, TheStatsPanelShowsCompactTotalsWithTheLevelPart) {
-  Give(MakeItem("Heavy axe", Type::SWORD, 1500, 0));
-  Give(MakeItem("Tower shield", Type::SHIELD, 0, 2350));
-  Open("eq");
+  Give(MakeItem("Heavy axe", Type::Sword, 1500, 0));
+  Give(MakeItem("Tower shield", Type::Shield, 0, 2350));
+  Open(PageId::Equipment);
   EquipFromTile(0);
   EquipFromTile(0);
   // The level part (5 per level) joins the items' attack.
@@ -234,10 +233,10 @@ TEST_F(EquipmentPageTest, TheStatsPanelShowsCompactTotalsWithTheLevelPart) {
 }
 
 TEST_F(EquipmentPageTest, OnlyTheLatestOfferRunsAndAStaleOneChangesNothing) {
-  Give(MakeItem("Cap", Type::HELMET, 0, 4));
-  Give(MakeItem("Boots", Type::BOOTS, 0, 2));
-  Give(MakeItem("Ring", Type::RING, 1, 1));
-  Open("eq");
+  Give(MakeItem("Cap", Type::Helmet, 0, 4));
+  Give(MakeItem("Boots", Type::Boots, 0, 2));
+  Give(MakeItem("Ring", Type::Ring, 1, 1));
+  Open(PageId::Equipment);
 
   BackpackTile(Equipment, 0).Click();
   BackpackTile(Equipment, 1).Click();
@@ -252,23 +251,23 @@ TEST_F(EquipmentPageTest, OnlyTheLatestOfferRunsAndAStaleOneChangesNothing) {
   EXPECT_FALSE(DialogShown());
   EXPECT_EQ(Names(items().GetEquipped()), (std::vector<std::string>{"Boots"}));
   EXPECT_EQ(Names(items().GetInventory()), (std::vector<std::string>{"Ring"}));
-  EXPECT_EQ(pages.eqBackpack.Slots()[0].ItemPicture().Sprite(), ItemCatalogue::SpritePath("sprite_Ring"));
-  EXPECT_TRUE(pages.eqBackpack.Slots()[1].IsEmpty());
+  EXPECT_EQ(pages.equipmentBackpack.Slots()[0].ItemPicture().Sprite(), ItemCatalogue::SpritePath("sprite_Ring"));
+  EXPECT_TRUE(pages.equipmentBackpack.Slots()[1].IsEmpty());
 }
 
 TEST_F(EquipmentPageTest, TheSavedItemsShowEvenWhenThePageOpensBeforeTheyAreLoaded) {
-  Give(MakeItem("Cap", Type::HELMET));
-  Give(MakeItem("Boots", Type::BOOTS));
+  Give(MakeItem("Cap", Type::Helmet));
+  Give(MakeItem("Boots", Type::Boots));
   scene.Restart();
   ItemPages& restarted = scene->itemPages;
   scene->statsController.AcceptTOS(true);
   scene->Load();
   scene->Run(0.5);
-  scene->menuController.GoToMenu("eq");
+  scene->menuController.GoToMenu(PageId::Equipment);
   scene->Frame();
-  EXPECT_FALSE(restarted.eqBackpack.Slots()[0].IsEmpty());
-  EXPECT_FALSE(restarted.eqBackpack.Slots()[1].IsEmpty());
-  EXPECT_TRUE(restarted.eqBackpack.Slots()[2].IsEmpty());
+  EXPECT_FALSE(restarted.equipmentBackpack.Slots()[0].IsEmpty());
+  EXPECT_FALSE(restarted.equipmentBackpack.Slots()[1].IsEmpty());
+  EXPECT_TRUE(restarted.equipmentBackpack.Slots()[2].IsEmpty());
   scene->Run(1.0);  // the start-up load finds the lists read and changes nothing
   EXPECT_EQ(Names(scene->items.GetInventory()), (std::vector<std::string>{"Cap", "Boots"}));
 }

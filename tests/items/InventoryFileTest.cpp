@@ -23,7 +23,7 @@ std::string Scrambled(std::string_view json) { return EncryptorDecryptor::Encryp
 
 // Quotation marks, a backslash and letters outside ASCII in the texts, a price past what an int holds.
 std::shared_ptr<Items::Item> AwkwardItem() {
-  auto item = MakeItem("Żmija's \"fang\" \\ öäü", Items::ItemType::NECKLACE, 12, 34, 56, 3'000'000'000, 78);
+  auto item = MakeItem("Żmija's \"fang\" \\ öäü", Items::ItemType::Necklace, 12, 34, 56, 3'000'000'000, 78);
   item->id = "żmija_fang";
   item->sprite = "zmija_fang";
   return item;
@@ -38,18 +38,18 @@ TEST_F(InventoryFileTest, FileHoldsTheScrambledCompactJsonOfTheList) {
       R"({"inventory":[{"id":"żmija_fang","name":"Żmija's \"fang\" \\ öäü","type":7,"sprite":"zmija_fang",)"
       R"("attack":12,"deff":34,"level":56,"price":3000000000,"min_lvl":78}]})";
   EXPECT_EQ(InventoryText::ToJson(items->GetInventory()), json);
-  EXPECT_EQ(FileText(Items::InventoryFile), Scrambled(json));
+  EXPECT_EQ(FileText(InventoryFiles::Backpack), Scrambled(json));
 
   items->RemoveItem(0);
-  EXPECT_EQ(FileText(Items::InventoryFile), Scrambled(R"({"inventory":[]})"));
+  EXPECT_EQ(FileText(InventoryFiles::Backpack), Scrambled(R"({"inventory":[]})"));
 }
 
 TEST_F(InventoryFileTest, AwkwardItemSurvivesASaveAndARestart) {
   auto items = Reopen();
-  auto big = MakeItem("Hoard", Items::ItemType::RING, -3, 0, 100, std::numeric_limits<int64_t>::max());
+  auto big = MakeItem("Hoard", Items::ItemType::Ring, -3, 0, 100, std::numeric_limits<int64_t>::max());
   items->AddItem(AwkwardItem());
   items->AddItem(big);
-  items->InsertItemEq(0, AwkwardItem());
+  items->InsertEquippedItem(0, AwkwardItem());
 
   auto again = Reloaded();
   ASSERT_EQ(again->GetInventory().size(), 2u);
@@ -66,16 +66,16 @@ TEST_F(InventoryFileTest, FreshInstallationStartsEmptyAndHandsOutTheEmptyForm) {
   EXPECT_TRUE(items->GetEquipped().empty());
   EXPECT_EQ(items->LoadInventoryToString(), Scrambled(R"({"inventory":[]})"));
   EXPECT_EQ(items->LoadEquippedInventoryToString(), Scrambled(R"({"inventory":[]})"));
-  EXPECT_FALSE(FileExists(Items::InventoryFile));
-  EXPECT_FALSE(FileExists(Items::EquippedInventoryFile));
+  EXPECT_FALSE(FileExists(InventoryFiles::Backpack));
+  EXPECT_FALSE(FileExists(InventoryFiles::Equipped));
 }
 
 TEST_F(InventoryFileTest, LoadingKeepsTheStoredTotals) {
   auto items = Reopen();
-  items->InsertItemEq(0, MakeItem("Sword", Items::ItemType::SWORD, 40, 0));
-  items->AddItem(MakeItem("Cap", Items::ItemType::HELMET));
+  items->InsertEquippedItem(0, MakeItem("Sword", Items::ItemType::Sword, 40, 0));
+  items->AddItem(MakeItem("Cap", Items::ItemType::Helmet));
   items->RefreshCurrentStats();
-  scene->dataFolder.Delete(Items::EquippedInventoryFile);
+  scene->dataFolder.Delete(InventoryFiles::Equipped);
   stats().SetAttack(7);
 
   auto again = Reloaded();
@@ -106,13 +106,14 @@ TEST_F(InventoryFileTest, UnreadableFileIsSetAsideReportedAndTheListStartsEmpty)
     test::TempDir dir;
     const size_t errorsBefore = ErrorLines().size();
     engine::DataFolder folder(dir.path());
-    folder.Write(Items::InventoryFile, c.content);
-    Items items({}, Items::Engine{folder, scene->log, scene->random, *scene->clock}, stats(), services);
+    folder.Write(InventoryFiles::Backpack, c.content);
+    Items items({}, Items::Engine{folder, scene->log, scene->random, *scene->clock}, stats(),
+                scene->achievementReporter);
 
     items.LoadInventory();
 
     EXPECT_TRUE(items.GetInventory().empty());
-    EXPECT_FALSE(folder.Exists(Items::InventoryFile));
+    EXPECT_FALSE(folder.Exists(InventoryFiles::Backpack));
     const std::string aside = "Inventory.dat.unreadable-20260310-120000";
     ASSERT_TRUE(folder.Exists(aside));
     EXPECT_EQ(folder.Read(aside), c.content);
@@ -124,15 +125,15 @@ TEST_F(InventoryFileTest, UnreadableFileIsSetAsideReportedAndTheListStartsEmpty)
     EXPECT_NE(ErrorLines().back().find((dir.path() / aside).string()), std::string::npos) << ErrorLines().back();
 
     // The next save starts a new file beside the kept one.
-    items.AddItem(MakeItem("Cap", Items::ItemType::HELMET));
+    items.AddItem(MakeItem("Cap", Items::ItemType::Helmet));
     EXPECT_EQ(folder.Read(aside), c.content);
-    EXPECT_EQ(InventoryText::Unscramble(folder.Read(Items::InventoryFile)).size(), 1u);
+    EXPECT_EQ(InventoryText::Unscramble(folder.Read(InventoryFiles::Backpack)).size(), 1u);
   }
 }
 
 TEST_F(InventoryFileTest, EachUnreadableFileIsKeptUnderItsOwnName) {
   for (int run = 0; run < 2; ++run) {
-    scene->dataFolder.Write(Items::EquippedInventoryFile, "broken " + std::to_string(run));
+    scene->dataFolder.Write(InventoryFiles::Equipped, "broken " + std::to_string(run));
     Reopen()->LoadEquippedInventory();
   }
   EXPECT_EQ(FileText("InventoryEquipped.dat.unreadable-20260310-120000"), "broken 0");
@@ -140,19 +141,19 @@ TEST_F(InventoryFileTest, EachUnreadableFileIsKeptUnderItsOwnName) {
 }
 
 TEST_F(InventoryFileTest, TextWithoutTheListMemberReadsAsEmpty) {
-  scene->dataFolder.Write(Items::InventoryFile, Scrambled(R"({"other":1})"));
+  scene->dataFolder.Write(InventoryFiles::Backpack, Scrambled(R"({"other":1})"));
   auto items = Reloaded();
   EXPECT_TRUE(items->GetInventory().empty());
-  EXPECT_TRUE(FileExists(Items::InventoryFile));
+  EXPECT_TRUE(FileExists(InventoryFiles::Backpack));
   EXPECT_TRUE(ErrorLines().empty());
 }
 
 TEST_F(InventoryFileTest, ChangeBeforeTheStartUpLoadKeepsTheFilesItems) {
-  Reopen()->AddItem(MakeItem("Kept", Items::ItemType::RING));
+  Reopen()->AddItem(MakeItem("Kept", Items::ItemType::Ring));
   auto items = Reopen();  // the next start, before its one-second load
   EXPECT_TRUE(items->GetInventory().empty());
 
-  items->AddItem(MakeItem("Bought", Items::ItemType::BOOTS));
+  items->AddItem(MakeItem("Bought", Items::ItemType::Boots));
   items->LoadInventory();
 
   EXPECT_EQ(Names(items->GetInventory()), (std::vector<std::string>{"Kept", "Bought"}));
@@ -162,9 +163,9 @@ TEST_F(InventoryFileTest, ChangeBeforeTheStartUpLoadKeepsTheFilesItems) {
 TEST_F(InventoryFileTest, FailedSaveIsLoggedAndTheListStays) {
   auto items = Reloaded();
   // A folder where the file belongs: the rename that replaces the file cannot succeed.
-  std::filesystem::create_directory(scene->dataFolder.PathOf(Items::InventoryFile));
+  std::filesystem::create_directory(scene->dataFolder.PathOf(InventoryFiles::Backpack));
 
-  items->AddItem(MakeItem("Cap", Items::ItemType::HELMET));
+  items->AddItem(MakeItem("Cap", Items::ItemType::Helmet));
 
   EXPECT_EQ(Names(items->GetInventory()), (std::vector<std::string>{"Cap"}));
   ASSERT_EQ(ErrorLines().size(), 1u);
@@ -177,18 +178,19 @@ TEST_F(InventoryFileTest, FailedSaveIsLoggedAndTheListStays) {
 TEST_F(InventoryFileTest, ToTextAndFromTextCarryBothListsWhole) {
   auto source = Reopen();
   source->AddItem(AwkwardItem());
-  source->AddItem(MakeItem("Cap", Items::ItemType::HELMET, 0, 3));
-  source->InsertItemEq(0, MakeItem("Sword", Items::ItemType::SWORD, 21, 1));
-  source->InsertItemEq(1, MakeItem("Ring", Items::ItemType::RING, 4, 2));
+  source->AddItem(MakeItem("Cap", Items::ItemType::Helmet, 0, 3));
+  source->InsertEquippedItem(0, MakeItem("Sword", Items::ItemType::Sword, 21, 1));
+  source->InsertEquippedItem(1, MakeItem("Ring", Items::ItemType::Ring, 4, 2));
   const std::string backpack = source->LoadInventoryToString();
   const std::string equipped = source->LoadEquippedInventoryToString();
-  EXPECT_EQ(backpack, FileText(Items::InventoryFile));
-  EXPECT_EQ(equipped, FileText(Items::EquippedInventoryFile));
+  EXPECT_EQ(backpack, FileText(InventoryFiles::Backpack));
+  EXPECT_EQ(equipped, FileText(InventoryFiles::Equipped));
 
   test::TempDir other;
   engine::DataFolder folder(other.path());
-  Items target({}, Items::Engine{folder, scene->log, scene->random, *scene->clock}, stats(), services);
-  target.AddItem(MakeItem("Replaced", Items::ItemType::BOOTS));
+  Items target({}, Items::Engine{folder, scene->log, scene->random, *scene->clock}, stats(),
+               scene->achievementReporter);
+  target.AddItem(MakeItem("Replaced", Items::ItemType::Boots));
   stats().SetAttack(0);
   stats().SetDefence(0);
 
@@ -198,8 +200,8 @@ TEST_F(InventoryFileTest, ToTextAndFromTextCarryBothListsWhole) {
   EXPECT_EQ(Names(target.GetInventory()), Names(source->GetInventory()));
   EXPECT_EQ(*target.GetInventory()[0], *AwkwardItem());
   EXPECT_EQ(Names(target.GetEquipped()), (std::vector<std::string>{"Sword", "Ring"}));
-  EXPECT_EQ(folder.Read(Items::InventoryFile), backpack);
-  EXPECT_EQ(folder.Read(Items::EquippedInventoryFile), equipped);
+  EXPECT_EQ(folder.Read(InventoryFiles::Backpack), backpack);
+  EXPECT_EQ(folder.Read(InventoryFiles::Equipped), equipped);
   EXPECT_EQ(stats().GetEquipmentAttack(), 25);
   EXPECT_EQ(stats().GetDefence(), 3);
   // The start-up load that comes later does not undo the restore.
@@ -209,11 +211,11 @@ TEST_F(InventoryFileTest, ToTextAndFromTextCarryBothListsWhole) {
 
 TEST_F(InventoryFileTest, FromTextOfGarbageChangesNothing) {
   auto items = Reloaded();
-  items->AddItem(MakeItem("Cap", Items::ItemType::HELMET));
-  items->InsertItemEq(0, MakeItem("Sword", Items::ItemType::SWORD, 9));
+  items->AddItem(MakeItem("Cap", Items::ItemType::Helmet));
+  items->InsertEquippedItem(0, MakeItem("Sword", Items::ItemType::Sword, 9));
   stats().SetAttack(3);
-  const std::string backpackBefore = FileText(Items::InventoryFile);
-  const std::string equippedBefore = FileText(Items::EquippedInventoryFile);
+  const std::string backpackBefore = FileText(InventoryFiles::Backpack);
+  const std::string equippedBefore = FileText(InventoryFiles::Equipped);
 
   for (const std::string& garbage : {std::string("%%% not a save"), Scrambled("{\"inventory\":"), std::string()}) {
     EXPECT_FALSE(items->LoadInventoryFromString(garbage));
@@ -223,8 +225,8 @@ TEST_F(InventoryFileTest, FromTextOfGarbageChangesNothing) {
     EXPECT_NE(ErrorLines().back().find("/InventoryEquipped.dat ignored"), std::string::npos) << ErrorLines().back();
   }
 
-  EXPECT_EQ(FileText(Items::InventoryFile), backpackBefore);
-  EXPECT_EQ(FileText(Items::EquippedInventoryFile), equippedBefore);
+  EXPECT_EQ(FileText(InventoryFiles::Backpack), backpackBefore);
+  EXPECT_EQ(FileText(InventoryFiles::Equipped), equippedBefore);
   EXPECT_EQ(Names(items->GetInventory()), (std::vector<std::string>{"Cap"}));
   EXPECT_EQ(Names(items->GetEquipped()), (std::vector<std::string>{"Sword"}));
   EXPECT_EQ(stats().GetEquipmentAttack(), 3);

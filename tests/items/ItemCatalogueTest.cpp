@@ -1,7 +1,5 @@
 // The item catalogue: the shipped one loads and grows smoothly in every slot, and broken ones stop
 // the game with the file and the entry named.
-#include "items/ItemCatalogue.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/DataError.h"
+#include "items/ItemCatalogue.h"
 #include "support/TestScene.h"
 
 namespace vornak {
@@ -39,11 +38,10 @@ TEST(ItemCatalogueTest, EverySlotHasGearFromTheFirstLevelToTheLast) {
   std::map<Items::ItemType, std::vector<std::shared_ptr<const Items::Item>>> bySlot;
   for (const auto& item : ItemCatalogue::Load(kShipped))
     if (item->name.rfind("Ghastly ", 0) != 0) bySlot[item->type].push_back(item);
-  ASSERT_EQ(bySlot.size(), static_cast<size_t>(Items::typesCount));
+  ASSERT_EQ(bySlot.size(), static_cast<size_t>(Items::TypesCount));
   for (auto& [type, items] : bySlot) {
     SCOPED_TRACE(static_cast<int>(type));
-    std::stable_sort(items.begin(), items.end(),
-                     [](const auto& a, const auto& b) { return a->min_lvl < b->min_lvl; });
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a->min_lvl < b->min_lvl; });
     EXPECT_LE(items.front()->min_lvl, 11);
     EXPECT_GE(items.back()->min_lvl, 3500);
     for (size_t i = 1; i < items.size(); ++i) {
@@ -63,7 +61,7 @@ TEST(ItemCatalogueTest, FullyUpgradedBestSetStaysWithinTheTotals) {
   std::map<Items::ItemType, std::pair<int32_t, int32_t>> best;
   for (const auto& item : ItemCatalogue::Load(kShipped)) {
     auto [attack, deff] = std::pair{item->attack, item->deff};
-    for (int32_t level = item->level; level < Items::maxUpgrade; ++level) {
+    for (int32_t level = item->level; level < Items::MaxUpgrade; ++level) {
       attack = Items::UpgradedStat(attack);
       deff = Items::UpgradedStat(deff);
     }
@@ -85,10 +83,10 @@ class BrokenCatalogueTest : public ::testing::Test {
  protected:
   BrokenCatalogueTest() {
     fs::create_directories(dir.path() / ItemCatalogue::PictureFolder);
-    for (const char* sprite : ItemCatalogue::EmptySlotSprites) Picture(sprite);
+    for (const ItemSlotInfo& slot : kItemSlots) Picture(slot.emptySprite);
     items.push_back(Entry("Short sword", 0, 1));
-    for (int slot = 0; slot < Items::typesCount; ++slot)
-      items.push_back(Entry(ItemCatalogue::GhastlySet[slot], slot, 666));
+    for (int slot = 0; slot < Items::TypesCount; ++slot)
+      items.push_back(Entry(kItemSlots[slot].fullSetPiece, slot, 666));
   }
 
   Json Entry(const std::string& name, int type, int minLvl) {
@@ -116,7 +114,7 @@ TEST_F(BrokenCatalogueTest, SmallestValidCatalogueLoads) {
   Items::ItemList list = ItemCatalogue::Load(Write());
   ASSERT_EQ(list.size(), items.size());
   EXPECT_EQ(list[0]->name, "Short sword");
-  EXPECT_EQ(list[8]->type, Items::ItemType::NECKLACE);
+  EXPECT_EQ(list[8]->type, Items::ItemType::Necklace);
   EXPECT_EQ(list[8]->name, "Ghastly relic");
 }
 
@@ -127,10 +125,8 @@ TEST_F(BrokenCatalogueTest, EveryFaultNamesTheFileAndTheEntry) {
     const char* expected;  // part of the message
   } cases[] = {
       {"member missing", [](Json& j) { j[3].erase("deff"); }, "item 3 (\"Ghastly helmet\") has no \"deff\""},
-      {"number as text", [](Json& j) { j[1]["attack"] = "5"; },
-       "item 1 (\"Ghastly Axe\") \"attack\" must be a whole"},
-      {"fractional price", [](Json& j) { j[0]["price"] = 1.5; },
-       "item 0 (\"Short sword\") \"price\" must be a whole"},
+      {"number as text", [](Json& j) { j[1]["attack"] = "5"; }, "item 1 (\"Ghastly Axe\") \"attack\" must be a whole"},
+      {"fractional price", [](Json& j) { j[0]["price"] = 1.5; }, "item 0 (\"Short sword\") \"price\" must be a whole"},
       {"attack beyond an int", [](Json& j) { j[0]["attack"] = 2147483648LL; }, "item 0 (\"Short sword\") \"attack\""},
       {"slot that does not exist", [](Json& j) { j[2]["type"] = 9; }, "item 2 (\"Ghastly shield\") \"type\""},
       {"empty name", [](Json& j) { j[4]["name"] = ""; }, "item 4 \"name\" must be a non-empty text"},

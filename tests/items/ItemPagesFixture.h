@@ -46,8 +46,8 @@ class ItemPagesFixture : public ::testing::Test {
   StatsController& stats() { return scene->statsController; }
   MenuController& menu() { return scene->menuController; }
 
-  void Open(const char* menuName) {
-    menu().GoToMenu(menuName);
+  void Open(PageId page) {
+    menu().GoToMenu(page);
     scene->Run(0.6);
   }
   engine::Button& BackpackTile(const char* page, int index) {
@@ -78,7 +78,7 @@ class ItemPagesFixture : public ::testing::Test {
   std::string Phrase(const char* name) { return scene->localisation.Get(name); }
   bool MiniGameShown() { return menu().GetOverlays().BSMiniGame->ActiveSelf(); }
 
-  std::unique_ptr<Items> Reopen() { return ReopenItems(*scene.scene, scene->gameServices); }
+  std::unique_ptr<Items> Reopen() { return ReopenItems(*scene.scene, scene->achievementReporter); }
 
   std::shared_ptr<Items::Item> Give(std::shared_ptr<Items::Item> item) {
     items().AddItem(item);
@@ -87,7 +87,7 @@ class ItemPagesFixture : public ::testing::Test {
   // Fills the backpack with plain caps up to `count` items.
   void FillBackpack(int count) {
     while (static_cast<int>(items().GetInventory().size()) < count)
-      items().AddItem(MakeItem("Cap " + std::to_string(items().GetInventory().size()), Type::HELMET, 0, 1));
+      items().AddItem(MakeItem("Cap " + std::to_string(items().GetInventory().size()), Type::Helmet, 0, 1));
   }
   std::vector<std::string> EventNames() {
     std::vector<std::string> names;

@@ -42,11 +42,11 @@ inline Items::ItemList MakeCatalogue(const std::vector<std::shared_ptr<Items::It
 }
 
 // A second component on the scene's save folder: what the next start of the game would read.
-inline std::unique_ptr<Items> ReopenItems(MainScene& scene, GameServicesClient& gameServices,
+inline std::unique_ptr<Items> ReopenItems(MainScene& scene, AchievementReporter& reporter,
                                           Items::ItemList catalogue = {}) {
   return std::make_unique<Items>(std::move(catalogue),
                                  Items::Engine{scene.dataFolder, scene.log, scene.random, *scene.clock},
-                                 scene.statsController, gameServices);
+                                 scene.statsController, reporter);
 }
 
 class ItemsFixture : public ::testing::Test {
@@ -55,11 +55,11 @@ class ItemsFixture : public ::testing::Test {
 
   ItemsFixture() {
     scene->log.SetKeepLines(true);
-    scene->statsController.SetGameServices(services);
+    scene->achievementReporter.SetGameServices(services);
   }
 
   std::unique_ptr<Items> Reopen(Items::ItemList catalogue = {}) {
-    return ReopenItems(*scene.scene, services, std::move(catalogue));
+    return ReopenItems(*scene.scene, scene->achievementReporter, std::move(catalogue));
   }
   std::unique_ptr<Items> Reloaded() {
     auto items = Reopen();

@@ -10,7 +10,7 @@
 #include "engine/Random.h"
 #include "items/Items.h"
 #include "items/ItemsFixture.h"
-#include "online/GPGSIds.h"
+#include "services/GameServiceIds.h"
 #include "state/StatsController.h"
 
 namespace vornak {
@@ -22,10 +22,10 @@ using test::Names;
 class ItemsTest : public test::ItemsFixture {
  protected:
   ItemsTest() {
-    catalogue = test::MakeCatalogue({MakeItem("Short sword", Type::SWORD, 7, 0, 0, 160, 1),
-                                     MakeItem("Leather cap", Type::HELMET, 0, 4, 0, 160, 1),
-                                     MakeItem("Rusted ring", Type::RING, 14, 7, 0, 4200, 12),
-                                     MakeItem("Short sword", Type::SWORD, 99, 0, 0, 1, 1)});
+    catalogue = test::MakeCatalogue({MakeItem("Short sword", Type::Sword, 7, 0, 0, 160, 1),
+                                     MakeItem("Leather cap", Type::Helmet, 0, 4, 0, 160, 1),
+                                     MakeItem("Rusted ring", Type::Ring, 14, 7, 0, 4200, 12),
+                                     MakeItem("Short sword", Type::Sword, 99, 0, 0, 1, 1)});
     items = Reopen(catalogue);
     items->LoadInventory();
     items->LoadEquippedInventory();
@@ -36,15 +36,15 @@ class ItemsTest : public test::ItemsFixture {
 };
 
 TEST_F(ItemsTest, EquippingOverAWornItemSwapsItIntoTheTappedPlace) {
-  auto oldSword = MakeItem("Old sword", Type::SWORD, 7);
-  auto ring = MakeItem("Ring", Type::RING, 2, 1);
-  auto newSword = MakeItem("New sword", Type::SWORD, 25, 3);
-  items->AddItem(MakeItem("Spare sword", Type::SWORD, 10));
-  items->AddItem(MakeItem("Cap", Type::HELMET, 0, 4));
+  auto oldSword = MakeItem("Old sword", Type::Sword, 7);
+  auto ring = MakeItem("Ring", Type::Ring, 2, 1);
+  auto newSword = MakeItem("New sword", Type::Sword, 25, 3);
+  items->AddItem(MakeItem("Spare sword", Type::Sword, 10));
+  items->AddItem(MakeItem("Cap", Type::Helmet, 0, 4));
   items->AddItem(newSword);
-  items->AddItem(MakeItem("Boots", Type::BOOTS, 0, 2));
-  items->InsertItemEq(0, oldSword);
-  items->InsertItemEq(1, ring);
+  items->AddItem(MakeItem("Boots", Type::Boots, 0, 2));
+  items->InsertEquippedItem(0, oldSword);
+  items->InsertEquippedItem(1, ring);
   items->RefreshCurrentStats();
   ASSERT_EQ(stats().GetEquipmentAttack(), 9);
   ASSERT_EQ(stats().GetDefence(), 1);
@@ -65,9 +65,9 @@ TEST_F(ItemsTest, EquippingOverAWornItemSwapsItIntoTheTappedPlace) {
 }
 
 TEST_F(ItemsTest, EquippingIntoAnEmptySlotMovesTheItemAcross) {
-  items->AddItem(MakeItem("Cap", Type::HELMET, 0, 4));
-  items->AddItem(MakeItem("Ring", Type::RING, 3, 2));
-  items->InsertItemEq(0, MakeItem("Sword", Type::SWORD, 10));
+  items->AddItem(MakeItem("Cap", Type::Helmet, 0, 4));
+  items->AddItem(MakeItem("Ring", Type::Ring, 3, 2));
+  items->InsertEquippedItem(0, MakeItem("Sword", Type::Sword, 10));
 
   items->EquipItem(1);
 
@@ -79,9 +79,9 @@ TEST_F(ItemsTest, EquippingIntoAnEmptySlotMovesTheItemAcross) {
 }
 
 TEST_F(ItemsTest, UnequippingAppendsToTheBackpackAndRecomputesTotals) {
-  items->AddItem(MakeItem("Sword", Type::SWORD, 10));
-  items->AddItem(MakeItem("Cap", Type::HELMET, 0, 4));
-  items->AddItem(MakeItem("Ring", Type::RING, 3, 2));
+  items->AddItem(MakeItem("Sword", Type::Sword, 10));
+  items->AddItem(MakeItem("Cap", Type::Helmet, 0, 4));
+  items->AddItem(MakeItem("Ring", Type::Ring, 3, 2));
   items->EquipItem(0);  // Sword leaves the front of the backpack
   items->EquipItem(1);  // Ring
   ASSERT_EQ(stats().GetEquipmentAttack(), 13);
@@ -96,8 +96,8 @@ TEST_F(ItemsTest, UnequippingAppendsToTheBackpackAndRecomputesTotals) {
 }
 
 TEST_F(ItemsTest, TotalsThatPassAnIntStopAtItsTop) {
-  items->InsertItemEq(0, MakeItem("Huge sword", Type::SWORD, std::numeric_limits<int32_t>::max(), 5));
-  items->InsertItemEq(1, MakeItem("Huge ring", Type::RING, 100, 5));
+  items->InsertEquippedItem(0, MakeItem("Huge sword", Type::Sword, std::numeric_limits<int32_t>::max(), 5));
+  items->InsertEquippedItem(1, MakeItem("Huge ring", Type::Ring, 100, 5));
   items->RefreshCurrentStats();
   EXPECT_EQ(stats().GetEquipmentAttack(), std::numeric_limits<int32_t>::max());
   EXPECT_EQ(stats().GetDefence(), 10);
@@ -110,9 +110,9 @@ TEST_F(ItemsTest, EmptySlotsCountsDownFromFiftyAndGoesNegative) {
   } cases[] = {{0, 50}, {1, 49}, {49, 1}, {50, 0}, {51, -1}};
   for (const auto& c : cases) {
     auto fresh = Reopen();
-    for (int i = 0; i < c.held; ++i) fresh->AddItem(MakeItem("Stone", Type::RING));
+    for (int i = 0; i < c.held; ++i) fresh->AddItem(MakeItem("Stone", Type::Ring));
     EXPECT_EQ(fresh->EmptySlots(), c.empty) << c.held << " items";
-    scene->dataFolder.Delete(Items::InventoryFile);
+    scene->dataFolder.Delete(InventoryFiles::Backpack);
   }
 }
 
@@ -122,7 +122,7 @@ TEST_F(ItemsTest, SalePriceIsAQuarterTruncated) {
     int64_t sale;
   } cases[] = {{3, 0}, {10, 2}, {0, 0}, {4, 1}, {(int64_t{1} << 40) + 3, int64_t{1} << 38}};
   for (const auto& c : cases) {
-    EXPECT_EQ(Items::SalePrice(*MakeItem("Thing", Type::RING, 0, 0, 0, c.price)), c.sale) << c.price;
+    EXPECT_EQ(Items::SalePrice(*MakeItem("Thing", Type::Ring, 0, 0, 0, c.price)), c.sale) << c.price;
   }
 }
 
@@ -142,12 +142,12 @@ TEST_F(ItemsTest, UpgradeStepRaisesPriceByATenthRoundedToEven) {
       {1'000'000'000'000, 1'099'999'997'952, std::numeric_limits<int32_t>::max()},
   };
   for (const auto& c : cases) {
-    auto next = Items::NextUpgrade(*MakeItem("Thing", Type::SWORD, 0, 0, 0, c.price));
+    auto next = Items::NextUpgrade(*MakeItem("Thing", Type::Sword, 0, 0, 0, c.price));
     ASSERT_TRUE(next) << c.price;
     EXPECT_EQ(next->price, c.newPrice) << c.price;
     EXPECT_EQ(next->cost, c.cost) << c.price;
   }
-  auto cheap = MakeItem("Cheap", Type::SWORD, 0, 0, 0, 5);
+  auto cheap = MakeItem("Cheap", Type::Sword, 0, 0, 0, 5);
   for (int i = 0; i < 99; ++i) cheap->price = Items::NextUpgrade(*cheap)->price;
   EXPECT_EQ(cheap->price, 5);
 }
@@ -161,7 +161,7 @@ TEST_F(ItemsTest, UpgradeStepGrowsStatsByATenthRoundedUp) {
                {100, 110},  // 100 × 1.1 is exactly 110 once rounded to single precision
                {101, 112}, {std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::max()}};
   for (const auto& c : cases) EXPECT_EQ(Items::UpgradedStat(c.before), c.after) << c.before;
-  auto next = Items::NextUpgrade(*MakeItem("Thing", Type::SWORD, 10, 11, 7, 1000));
+  auto next = Items::NextUpgrade(*MakeItem("Thing", Type::Sword, 10, 11, 7, 1000));
   ASSERT_TRUE(next);
   EXPECT_EQ(next->level, 8);
   EXPECT_EQ(next->attack, 11);
@@ -169,10 +169,10 @@ TEST_F(ItemsTest, UpgradeStepGrowsStatsByATenthRoundedUp) {
 }
 
 TEST_F(ItemsTest, LevelNinetyNineUpgradesOnceMoreAndIsThenMaxed) {
-  auto item = MakeItem("Thing", Type::SWORD, 10, 0, 99, 1000);
+  auto item = MakeItem("Thing", Type::Sword, 10, 0, 99, 1000);
   auto last = Items::NextUpgrade(*item);
   ASSERT_TRUE(last);
-  EXPECT_EQ(last->level, Items::maxUpgrade);
+  EXPECT_EQ(last->level, Items::MaxUpgrade);
   item->level = last->level;
   EXPECT_FALSE(Items::NextUpgrade(*item));
   item->level = 140;
@@ -180,38 +180,38 @@ TEST_F(ItemsTest, LevelNinetyNineUpgradesOnceMoreAndIsThenMaxed) {
 }
 
 TEST_F(ItemsTest, UpgradesChangeTheSharedRecordSaveAndReport) {
-  auto held = MakeItem("Blade", Type::SWORD, 10, 2, 4, 1000);
-  auto worn = MakeItem("Helm", Type::HELMET, 0, 6, 9, 500);
+  auto held = MakeItem("Blade", Type::Sword, 10, 2, 4, 1000);
+  auto worn = MakeItem("Helm", Type::Helmet, 0, 6, 9, 500);
   items->AddItem(held);
-  items->InsertItemEq(0, worn);
+  items->InsertEquippedItem(0, worn);
   items->RefreshCurrentStats();
 
   items->UpgradeItem(0, 5, 11, 3, 1100);
-  items->UpgradeItemEq(0, 10, 0, 7, 550);
+  items->UpgradeEquippedItem(0, 10, 0, 7, 550);
 
-  EXPECT_EQ(*held, *MakeItem("Blade", Type::SWORD, 11, 3, 5, 1100));
-  EXPECT_EQ(*worn, *MakeItem("Helm", Type::HELMET, 0, 7, 10, 550));
+  EXPECT_EQ(*held, *MakeItem("Blade", Type::Sword, 11, 3, 5, 1100));
+  EXPECT_EQ(*worn, *MakeItem("Helm", Type::Helmet, 0, 7, 10, 550));
   // The equipped upgrade leaves the totals to the caller's RefreshCurrentStats.
   EXPECT_EQ(stats().GetDefence(), 6);
   auto again = Reloaded();
   EXPECT_EQ(*again->GetInventory()[0], *held);
   EXPECT_EQ(*again->GetEquipped()[0], *worn);
-  const std::pair<std::string, double> report{GPGSIds::achievement_upgrade_item, 100.0};
+  const std::pair<std::string, double> report{AchievementIds::kUpgradeItem, 100.0};
   EXPECT_EQ(services.progress_, (std::vector<std::pair<std::string, double>>{report, report}));
 }
 
 TEST_F(ItemsTest, CountMaxUpgradedCountsLevelHundredInBothLists) {
-  items->AddItem(MakeItem("A", Type::SWORD, 0, 0, 100));
-  items->AddItem(MakeItem("B", Type::SWORD, 0, 0, 99));
-  items->AddItem(MakeItem("C", Type::SWORD, 0, 0, 101));
-  items->InsertItemEq(0, MakeItem("D", Type::RING, 0, 0, 100));
-  items->InsertItemEq(1, MakeItem("E", Type::HELMET, 0, 0, 0));
+  items->AddItem(MakeItem("A", Type::Sword, 0, 0, 100));
+  items->AddItem(MakeItem("B", Type::Sword, 0, 0, 99));
+  items->AddItem(MakeItem("C", Type::Sword, 0, 0, 101));
+  items->InsertEquippedItem(0, MakeItem("D", Type::Ring, 0, 0, 100));
+  items->InsertEquippedItem(1, MakeItem("E", Type::Helmet, 0, 0, 0));
   EXPECT_EQ(items->CountMaxUpgraded(), 2);
 }
 
 TEST_F(ItemsTest, CheckHaveItemLooksForNameAndExactLevelInTheBackpackOnly) {
-  items->AddItem(MakeItem("Short sword", Type::SWORD, 7, 0, 14));
-  items->InsertItemEq(0, MakeItem("Short sword", Type::SWORD, 7, 0, 15));
+  items->AddItem(MakeItem("Short sword", Type::Sword, 7, 0, 14));
+  items->InsertEquippedItem(0, MakeItem("Short sword", Type::Sword, 7, 0, 15));
   const struct {
     const char* name;
     int32_t level;
@@ -225,11 +225,11 @@ TEST_F(ItemsTest, CheckHaveItemLooksForNameAndExactLevelInTheBackpackOnly) {
 }
 
 TEST_F(ItemsTest, DeleteItemWithNameRemovesOnlyTheFirstMatch) {
-  auto first = MakeItem("Short sword", Type::SWORD, 7, 0, 15);
-  auto second = MakeItem("Short sword", Type::SWORD, 8, 0, 15);
-  items->AddItem(MakeItem("Short sword", Type::SWORD, 7, 0, 14));
+  auto first = MakeItem("Short sword", Type::Sword, 7, 0, 15);
+  auto second = MakeItem("Short sword", Type::Sword, 8, 0, 15);
+  items->AddItem(MakeItem("Short sword", Type::Sword, 7, 0, 14));
   items->AddItem(first);
-  items->AddItem(MakeItem("Cap", Type::HELMET));
+  items->AddItem(MakeItem("Cap", Type::Helmet));
   items->AddItem(second);
 
   items->DeleteItemWithName("Short sword", 15);
@@ -244,7 +244,7 @@ TEST_F(ItemsTest, DeleteItemWithNameWithoutAMatchWritesNothing) {
   auto fresh = Reopen();
   fresh->DeleteItemWithName("Short sword", 15);
   EXPECT_TRUE(fresh->GetInventory().empty());
-  EXPECT_FALSE(FileExists(Items::InventoryFile));
+  EXPECT_FALSE(FileExists(InventoryFiles::Backpack));
 }
 
 TEST_F(ItemsTest, CatalogueLookUpsFindTheFirstMatch) {
@@ -255,8 +255,8 @@ TEST_F(ItemsTest, CatalogueLookUpsFindTheFirstMatch) {
   EXPECT_EQ(items->GetItemByName("rusted ring"), nullptr);
   EXPECT_EQ(items->GetItemById("id_Leather cap"), catalogue[1]);
   EXPECT_EQ(items->GetItemById("missing"), nullptr);
-  EXPECT_EQ(items->GetItemsByCategory(Type::SWORD), (Items::ItemList{catalogue[0], catalogue[3]}));
-  EXPECT_TRUE(items->GetItemsByCategory(Type::BOOTS).empty());
+  EXPECT_EQ(items->GetItemsByCategory(Type::Sword), (Items::ItemList{catalogue[0], catalogue[3]}));
+  EXPECT_TRUE(items->GetItemsByCategory(Type::Boots).empty());
   EXPECT_EQ(items->GetItem(1), catalogue[1]);
   EXPECT_THROW(items->GetItem(4), std::out_of_range);
 }
@@ -305,11 +305,11 @@ TEST_F(ItemsTest, RandomItemRefusesALevelNothingFits) {
 }
 
 TEST_F(ItemsTest, IndexesOutsideTheListsAreRefused) {
-  items->AddItem(MakeItem("Cap", Type::HELMET));
+  items->AddItem(MakeItem("Cap", Type::Helmet));
   EXPECT_THROW(items->RemoveItem(1), std::out_of_range);
-  EXPECT_THROW(items->RemoveItemEq(0), std::out_of_range);
+  EXPECT_THROW(items->RemoveEquippedItem(0), std::out_of_range);
   EXPECT_THROW(items->EquipItem(-1), std::out_of_range);
-  EXPECT_THROW(items->InsertItem(3, MakeItem("Ring", Type::RING)), std::out_of_range);
+  EXPECT_THROW(items->InsertItem(3, MakeItem("Ring", Type::Ring)), std::out_of_range);
   EXPECT_THROW(items->AddItem(nullptr), std::invalid_argument);
   EXPECT_EQ(Names(items->GetInventory()), (std::vector<std::string>{"Cap"}));
 }

@@ -6,6 +6,7 @@
 
 #include "engine/widgets/Element.h"
 #include "engine/widgets/Image.h"
+#include "game/NumberFormat.h"
 #include "items/ItemCatalogue.h"
 #include "items/ItemPagesFixture.h"
 #include "services/Localisation.h"
@@ -21,7 +22,7 @@ class ShopPageTest : public test::ItemPagesFixture {
  protected:
   // Gold for exactly one purchase of the offer's first item, and that item.
   std::shared_ptr<const Items::Item> FirstOffer() {
-    Open("shop");
+    Open(PageId::Shop);
     return pages.shop.ItemList().front();
   }
 };
@@ -30,10 +31,9 @@ class ShopPageTest : public test::ItemPagesFixture {
 struct StandaloneShop {
   StandaloneShop(MainScene& scene, Items::ItemList catalogue)
       : items(std::move(catalogue), Items::Engine{scene.dataFolder, scene.log, scene.random, *scene.clock},
-              scene.statsController, scene.gameServices),
-        services{scene.menuController, scene.gameManager, scene.statsController, items,
-                 scene.localisation,   scene.analytics},
-        backpack(services, scene.pageLayouts.at("EQGUI"), backpackGrid, BackpackController::CurrentMenu::SHOP),
+              scene.statsController, scene.achievementReporter),
+        services{scene.menuController, scene.statsController, items, scene.localisation, scene.analytics},
+        backpack(services, scene.pageLayouts.at("EQGUI"), backpackGrid, BackpackController::CurrentMenu::Shop),
         shop(services, scene.pageLayouts.at("EQGUI"), offerGrid, backpack) {
     offerGrid.sizeDelta = {960.0f, 100.0f};
     backpackGrid.sizeDelta = {960.0f, 100.0f};
@@ -58,7 +58,7 @@ TEST_F(ShopPageTest, TheOfferIsSortedByMinimumLevelInFullRowsOfFive) {
     std::map<const Items::Item*, int> position;
     // Minimum levels 6, 5, 4, 3, 6, 5, ...: equal levels come up again further down the catalogue.
     for (int i = 0; i < c.catalogueSize; ++i) {
-      records.push_back(MakeItem("Item " + std::to_string(i), Type::RING, 1, 1, 0, 100, 6 - i % 4));
+      records.push_back(MakeItem("Item " + std::to_string(i), Type::Ring, 1, 1, 0, 100, 6 - i % 4));
       position[records.back().get()] = i;
     }
     StandaloneShop standalone(*scene.scene, test::MakeCatalogue(records));
@@ -131,7 +131,7 @@ TEST_F(ShopPageTest, BuyingTestsGoldBeforeRoom) {
       EXPECT_EQ(*items().GetInventory().back(), *offered);
       // The page's own grid and the status bars show it at once.
       EXPECT_EQ(pages.shopBackpack.Slots()[49].ItemPicture().Sprite(), ItemCatalogue::SpritePath(offered->sprite));
-      EXPECT_EQ(scene->gameManager.currentGold, 0);
+      EXPECT_EQ(scene->gameManager.Bars().gold, 0);
       const auto events = scene->recordedEvents.TakeEvents();
       ASSERT_EQ(events.size(), 1u);
       EXPECT_EQ(events[0].name, "buy_item");
@@ -158,8 +158,8 @@ TEST_F(ShopPageTest, TheOfferShowsTheCatalogueRecordAndABoughtItemIsACopy) {
   items().UpgradeItem(0, 5, 99, 99, 123456);
   EXPECT_EQ(offered->level, 0);
   EXPECT_NE(offered->price, 123456);
-  Open("start");
-  Open("shop");
+  Open(PageId::Start);
+  Open(PageId::Shop);
   OfferTile(0).Click();
   EXPECT_EQ(DialogText(), offerText);
 }
@@ -172,16 +172,16 @@ TEST_F(ShopPageTest, SellingPaysAQuarterAndMovesTheLaterItemsUp) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.price);
     while (!items().GetInventory().empty()) items().RemoveItem(0);
-    Give(MakeItem("First", Type::RING));
-    Give(MakeItem("Sold", Type::SWORD, 12, 3, 7, c.price, 2));
-    Give(MakeItem("Last", Type::BOOTS));
+    Give(MakeItem("First", Type::Ring));
+    Give(MakeItem("Sold", Type::Sword, 12, 3, 7, c.price, 2));
+    Give(MakeItem("Last", Type::Boots));
     stats().SetGold(100);
-    Open("start");
-    Open("shop");
+    Open(PageId::Start);
+    Open(PageId::Shop);
     EventNames();
 
     BackpackTile(Shop, 1).Click();
-    const std::string sale = GameManager::ChangeNumber(c.paid);
+    const std::string sale = ChangeNumber(c.paid);
     EXPECT_EQ(DialogText(),
               scene->localisation.Format("ITEM_SELL", {sale, "Sold", int64_t{7}, "12", "3", int64_t{2}, sale}));
     EXPECT_EQ(DialogButtonText(), Phrase("SELL"));

@@ -20,7 +20,7 @@ struct CloudFixture : ::testing::Test {
     std::optional<LocalGameServices::SavedGame> opened;
     auto& client = game->online->client;
     client.OpenWithAutomaticConflictResolution(
-        CloudSave::m_saveFileName, LocalGameServices::DataSource::ReadCacheOrNetwork,
+        CloudSave::SaveFileName, LocalGameServices::DataSource::ReadCacheOrNetwork,
         LocalGameServices::ConflictResolutionStrategy::UseLongestPlaytime,
         [&opened](SavedGameStatus, LocalGameServices::SavedGame g) { opened = g; });
     game->Frames(1);
@@ -167,7 +167,7 @@ TEST_F(CloudFixture, AnUnreadableInventoryRestoresNothing) {
 
 TEST_F(CloudFixture, TheRestoreWritesTheRecordAndKeepsTheTaskFlagUnlessSet) {
   game->Start();
-  Stats().SetTasksInitiaded();
+  Stats().SetTasksInitiated();
   CloudSave::SaveObject record = Record(12, 345, 67);
   auto item = std::make_shared<Items::Item>(*(**game).items.GetItem(0));
   item->level = 7;
@@ -198,7 +198,7 @@ TEST_F(CloudFixture, TheRestoreWritesTheRecordAndKeepsTheTaskFlagUnlessSet) {
   EXPECT_EQ(s.GetTasksCompleted(), 2);
   EXPECT_EQ(s.GetAttack(), 130);
   EXPECT_EQ(s.GetDefence(), 44);
-  EXPECT_EQ(s.TasksInitiaded(), 1) << "taskInit 0 leaves the device's flag alone";
+  EXPECT_EQ(s.TasksInitiated(), 1) << "taskInit 0 leaves the device's flag alone";
   EXPECT_EQ(s.GetCurrentTaskKills(), 3);
   EXPECT_EQ(s.GetCurrentTaskMonstersCount(), 20);
   EXPECT_EQ(s.GetCurrentTaskMonster(), "Rat");

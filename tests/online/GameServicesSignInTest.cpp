@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "online/GPGSIds.h"
 #include "online/GameServicesSignIn.h"
 #include "online/OnlineTestScene.h"
+#include "services/GameServiceIds.h"
 
 namespace vornak::test {
 namespace {
@@ -24,7 +24,7 @@ TEST_F(SignInFixture, ThreeSignInCallsStillRunOneReportAndOneAutoSavePerPeriod) 
   game.Frames(10);
 
   OrderedReportRecorder recorder;
-  game.online->achievements.SetGameServices(recorder);
+  game->achievementReporter.SetGameServices(recorder);
   std::error_code error;
   std::filesystem::remove(SavedGameFile(), error);
   // From here on, over 600 s: ten batches and two saves, whatever the number of calls.
@@ -38,7 +38,7 @@ TEST_F(SignInFixture, ThreeSignInCallsStillRunOneReportAndOneAutoSavePerPeriod) 
     }
   }
   size_t batches = 0;
-  for (const auto& report : recorder.reports) batches += report.id == GPGSIds::leaderboard_highest_level ? 1 : 0;
+  for (const auto& report : recorder.reports) batches += report.id == LeaderboardIds::kHighestLevel ? 1 : 0;
   EXPECT_EQ(batches, 10u);
   EXPECT_EQ(saves, 2);
 }
@@ -62,7 +62,7 @@ TEST_F(SignInFixture, TheSettingsButtonsFollowTheSignInState) {
 
 TEST_F(SignInFixture, AServicePageWhileSignedOutRetriesTheSignInAndDoesNotOpenLater) {
   game.Start();
-  game.online->signIn.ShowAchievments();
+  game.online->signIn.ShowAchievements();
   EXPECT_EQ(game.InfoText(), GameServicesSignIn::kRetryMessage);
   engine::Element& overlay = game->root.Find("Popups/ServiceOverlay");
   EXPECT_TRUE(overlay.Find("SignIn").ActiveSelf());
@@ -71,7 +71,7 @@ TEST_F(SignInFixture, AServicePageWhileSignedOutRetriesTheSignInAndDoesNotOpenLa
   game.Frames(10);
   EXPECT_TRUE(game.online->client.IsAuthenticated());
   EXPECT_FALSE(overlay.ActiveSelf()) << "the achievements page waits for the next press";
-  game.online->signIn.ShowAchievments();
+  game.online->signIn.ShowAchievements();
   EXPECT_TRUE(overlay.ActiveSelf());
   EXPECT_TRUE(overlay.Find("Achievements").ActiveSelf());
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/OnlineServices.h"
-#include "online/GPGSIds.h"
 #include "online/OnlineTestScene.h"
+#include "services/GameServiceIds.h"
 
 namespace vornak::test {
 namespace {
@@ -21,7 +21,7 @@ TEST(OnlineServicesTest, StartUpLogsOneLoginAndTheGameReportsToTheSignedInProfil
   game.SignInAs("Ann");
   game->statsController.SetFights(41);
   game->statsController.AddFight();  // the game's own report goes through the real client now
-  EXPECT_EQ(game.online->client.LeaderboardScores().at(GPGSIds::leaderboard_total_fights), 42);
+  EXPECT_EQ(game.online->client.LeaderboardScores().at(LeaderboardIds::kTotalFights), 42);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "engine/widgets/Button.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/Label.h"
-#include "online/GameServicesClient.h"
+#include "services/GameServicesClient.h"
 #include "support/TestScene.h"
 
 namespace vornak::test {

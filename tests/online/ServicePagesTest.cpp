@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "online/GPGSIds.h"
 #include "online/OnlineTestScene.h"
 #include "online/ServicePages.h"
+#include "services/GameServiceIds.h"
 
 namespace vornak::test {
 namespace {
@@ -58,7 +58,7 @@ TEST_F(PagesFixture, AchievementsShowTitleThresholdProgressAndUnlockedMarks) {
   game.Start();
   game.SignInAs("Ann");
   game->statsController.SetFights(5);
-  game.online->achievements.SyncGameServices();
+  game->achievementReporter.SyncGameServices();
   game.online->client.ShowAchievementsUI();
   engine::Element& rows = Overlay().Find("Achievements/List/Rows");
   ASSERT_EQ(rows.Children().size(), 49u);
@@ -76,9 +76,9 @@ TEST_F(PagesFixture, LeaderboardsShowTheProfilesBestScores) {
   game.Start();
   game.SignInAs("Ann");
   game->statsController.SetFights(42);
-  game.online->achievements.SyncGameServices();
+  game->achievementReporter.SyncGameServices();
   game->statsController.SetFights(3);
-  game.online->achievements.SyncGameServices();
+  game->achievementReporter.SyncGameServices();
   game.online->client.ShowLeaderboardUI();
   engine::Element& rows = Overlay().Find("Leaderboards/List/Rows");
   ASSERT_EQ(rows.Children().size(), 5u);

@@ -129,11 +129,16 @@ start_seconds=$SECONDS
 while ((kills < kills_wanted)); do
   # A restart: the state must be the acknowledged one or that one after the action in flight.
   next_start
-  (game "$work/check.vks" "$work/out") || true
-  stats="$(grep '^{"level"' "$work/out" | tail -n 1)"
-  inv="$(grep '^{"backpack"' "$work/out" | tail -n 1)"
+  status=0
+  (game "$work/check.vks" "$work/out") || status=$?
+  # A restart that prints nothing is a finding, not a reason to stop counting.
+  stats="$({ grep '^{"level"' "$work/out" || true; } | tail -n 1)"
+  inv="$({ grep '^{"backpack"' "$work/out" || true; } | tail -n 1)"
   problem=""
-  [[ -n "$stats" && -n "$inv" ]] || problem="item/gold: the restart printed no state"
+  if [[ -z "$stats" || -z "$inv" ]]; then
+    problem="item/gold: the restart printed no state (exit status $status)"
+    tail -n 5 "$work/out" "$work/stderr" >&2 || true
+  fi
   [[ -n "$problem" ]] || problem="$(check "$in_flight" "$known_stats" "$known_inv" "$stats" "$inv")"
   n_aside=$(find "$save" -maxdepth 1 -name '*unreadable*' | wc -l)
   n_left=$(find "$save" -maxdepth 1 -name '*.tmp-*' | wc -l)

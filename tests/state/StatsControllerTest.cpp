@@ -1,10 +1,15 @@
-#include "state/StatsController.h"
-
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
 #include "engine/MemoryPreferenceStore.h"
+#include "engine/widgets/InputField.h"
 #include "state/EncryptorDecryptor.h"
 #include "state/FormatError.h"
+#include "state/StatsController.h"
 #include "support/RecordingGameServices.h"
 #include "support/TestScene.h"
 
@@ -14,7 +19,7 @@ namespace {
 class StatsControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    stats().SetGameServices(services);
+    scene->achievementReporter.SetGameServices(services);
     scene->log.SetKeepLines(true);
   }
   StatsController& stats() { return scene->statsController; }
@@ -56,7 +61,7 @@ TEST_F(StatsControllerTest, AddsKeepTheirBounds) {
   stats().AddEnergy(-600);
   EXPECT_EQ(stats().GetEnergy(), -100);
   stats().SetHp(5);
-  stats().addHp(-8);
+  stats().AddHp(-8);
   EXPECT_EQ(stats().GetHp(), -3);
 }
 
@@ -79,6 +84,32 @@ TEST_F(StatsControllerTest, MilestoneLevelsShowTheirPhrase) {
   EXPECT_EQ(stats().GetLevel(), 4000);
 }
 
+TEST_F(StatsControllerTest, EveryWriteAnnouncesItsKeyAndWhetherPlayRaisedIt) {
+  std::vector<std::pair<PlayerField, bool>> heard;
+  stats().changed.Connect(
+      [&](const StatsController::Change& change) { heard.emplace_back(change.field, change.added); });
+  using K = PlayerField;
+  const struct {
+    std::function<void()> write;
+    std::vector<std::pair<K, bool>> announced;
+  } cases[] = {
+      {[&] { stats().SetLevel(3); }, {{K::Level, false}}},
+      {[&] { stats().AddLevel(1); }, {{K::Level, true}}},
+      {[&] { stats().AddGold(-5); }, {{K::Gold, true}}},
+      {[&] { stats().AddFight(); }, {{K::Fights, true}}},
+      {[&] { stats().SetCurrentTaskMonster("Rat"); }, {{K::TaskMonster, false}}},
+      {[&] { stats().ToggleHealType(true); }, {{K::HealWithEnergy, false}}},
+      {[&] { stats().ChangeAutoHealValue("40"); }, {{K::AutoHealPercent, false}}},
+      {[&] { stats().ChangeAutoHealValue("forty"); }, {}},  // not a number: nothing written
+      {[&] { stats().GetGold(); }, {}},
+  };
+  for (const auto& c : cases) {
+    heard.clear();
+    c.write();
+    EXPECT_EQ(heard, c.announced);
+  }
+}
+
 TEST_F(StatsControllerTest, TaskKillsNeverPassTheTarget) {
   stats().SetCurrentTaskMonstersCount(2);
   for (int i = 0; i < 5; ++i) stats().AddCurrentTaskKill();
@@ -99,8 +130,8 @@ TEST_F(StatsControllerTest, AutoHealThresholdIsParsedAndClamped) {
     const char* typed;
     int32_t stored;
     bool logged;
-  } cases[] = {{"150", 100, true}, {"-5", 0, true},  {" 42 ", 42, true}, {"+7", 7, true},
-               {"abc", 7, false},  {"", 7, false},   {"99999999999", 7, false}, {"4 2", 7, false}};
+  } cases[] = {{"150", 100, true}, {"-5", 0, true}, {" 42 ", 42, true},        {"+7", 7, true},
+               {"abc", 7, false},  {"", 7, false},  {"99999999999", 7, false}, {"4 2", 7, false}};
   for (const auto& c : cases) {
     scene->recordedEvents.TakeEvents();
     stats().ChangeAutoHealValue(c.typed);
@@ -117,11 +148,11 @@ TEST_F(StatsControllerTest, AutoHealThresholdIsParsedAndClamped) {
 TEST_F(StatsControllerTest, HealTypeSwitchesIndicatorsAndLogs) {
   stats().ToggleHealType(true);
   EXPECT_TRUE(stats().GetHealType());
-  EXPECT_TRUE(scene->layout.healTypeEnergy->ActiveSelf());
-  EXPECT_FALSE(scene->layout.healTypeGold->ActiveSelf());
+  EXPECT_TRUE(scene->fightPage.healTypeEnergy.ActiveSelf());
+  EXPECT_FALSE(scene->fightPage.healTypeGold.ActiveSelf());
   stats().ToggleHealType(false);
-  EXPECT_FALSE(scene->layout.healTypeEnergy->ActiveSelf());
-  EXPECT_TRUE(scene->layout.healTypeGold->ActiveSelf());
+  EXPECT_FALSE(scene->fightPage.healTypeEnergy.ActiveSelf());
+  EXPECT_TRUE(scene->fightPage.healTypeGold.ActiveSelf());
   auto events = scene->recordedEvents.TakeEvents();
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].params, (AnalyticsParams{{"type", std::string("energy")}}));
@@ -132,18 +163,18 @@ TEST_F(StatsControllerTest, StartShowsStoredHealSettingsWithoutNotifying) {
   stats().ToggleHealType(true);
   stats().ChangeAutoHealValue("35");
   int notified = 0;
-  scene->layout.healInput->onValueChanged.push_back([&](const std::string&) { ++notified; });
-  stats().Start();
-  EXPECT_EQ(scene->layout.healInput->Text(), "35");
+  scene->fightPage.healInput.onValueChanged.push_back([&](const std::string&) { ++notified; });
+  scene->fightPage.Start();
+  EXPECT_EQ(scene->fightPage.healInput.Text(), "35");
   EXPECT_EQ(notified, 0);
-  EXPECT_TRUE(scene->layout.healTypeEnergy->ActiveSelf());
+  EXPECT_TRUE(scene->fightPage.healTypeEnergy.ActiveSelf());
 }
 
 TEST_F(StatsControllerTest, MaxHealthFollowsTheLevelFormula) {
   struct Case {
     int32_t level;
     int64_t maxHp;
-  } cases[] = {{1, 20},    {2, 81},         {3, 182},        {5, 506},
+  } cases[] = {{1, 20},       {2, 81},        {3, 182},        {5, 506},
                {100, 202500}, {249, 1255520}, {250, 126562496}};  // 250: 11250² as the float products round it
   for (const auto& c : cases) {
     stats().SetLevel(c.level);
@@ -193,12 +224,11 @@ TEST_F(StatsControllerTest, CountersReportTheirNewTotalsAndSettersDoNot) {
   stats().SetTasksCompleted(9);
   stats().AddLevel(1);
   stats().SetLevel(7);
-  EXPECT_EQ(services.scores, (std::vector<std::pair<std::string, int64_t>>{
-                                 {GPGSIds::leaderboard_total_fights, 1},
-                                 {GPGSIds::leaderboard_total_fights, 2},
-                                 {GPGSIds::leaderboard_total_ruins_discovered, 1},
-                                 {GPGSIds::leaderboard_total_tasks_completed, 1},
-                                 {GPGSIds::leaderboard_highest_level, 7}}));
+  EXPECT_EQ(services.scores, (std::vector<std::pair<std::string, int64_t>>{{LeaderboardIds::kTotalFights, 1},
+                                                                           {LeaderboardIds::kTotalFights, 2},
+                                                                           {LeaderboardIds::kTotalRuinsDiscovered, 1},
+                                                                           {LeaderboardIds::kTotalTasksCompleted, 1},
+                                                                           {LeaderboardIds::kHighestLevel, 7}}));
   EXPECT_EQ(stats().GetFights(), 50);
 }
 
@@ -219,6 +249,32 @@ TEST_F(StatsControllerTest, UnreadableEntryIsAFormatError) {
   EXPECT_THROW(stats().GetGold(), FormatError);
   StoreRaw("Level", "twelve");
   EXPECT_THROW(stats().GetLevel(), FormatError);
+}
+
+// Every stored field goes through its own entry: a value set through the table reads back through
+// the table and through the field's getter, and lands in the entry named by its store key.
+TEST_F(StatsControllerTest, TheFieldTableReachesEveryStoredNumber) {
+  stats().SetLevel(3);
+  for (const PlayerFieldInfo& info : kPlayerFields) {
+    if (info.storage == FieldStorage::Derived) {
+      EXPECT_THROW(stats().Set(info.field, int64_t{1}), std::logic_error) << info.consoleName;
+      continue;
+    }
+    const std::string entry = EncryptorDecryptor::GetSha256Hash(info.storeKey);
+    store().DeleteKey(entry);
+    PlayerValue value = int64_t{1};
+    if (info.type == FieldType::Text) value = std::string("Wolf");
+    if (info.type == FieldType::Int || info.type == FieldType::Long) value = int64_t{42};
+    if (info.field == PlayerField::Level) value = int64_t{3};
+    stats().Set(info.field, value);
+    EXPECT_TRUE(store().HasKey(entry)) << info.consoleName;
+    const PlayerValue expected = info.field == PlayerField::Attack ? PlayerValue{int64_t{42 + 5 * 3}} : value;
+    EXPECT_EQ(stats().Get(info.field), expected) << info.consoleName;
+  }
+  EXPECT_EQ(stats().GetCurrentTaskItem(), "Wolf");
+  EXPECT_EQ(stats().GetCurrentTaskMonstersCount(), 42);
+  EXPECT_TRUE(stats().GetHealType());
+  EXPECT_EQ(stats().Get(PlayerField::MaxHealth), PlayerValue{StatsController::MaxHpForLevel(3)});
 }
 
 }  // namespace

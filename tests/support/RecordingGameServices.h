@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "online/GPGSIds.h"
-#include "online/GameServicesClient.h"
+#include "services/GameServiceIds.h"
+#include "services/GameServicesClient.h"
 
 namespace vornak::test {
 

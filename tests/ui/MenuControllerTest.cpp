@@ -19,10 +19,10 @@ class MenuControllerTest : public ::testing::Test {
     scene->Run(1.0);  // the start page has dropped in
   }
   MenuController& menu() { return scene->menuController; }
-  engine::Element& Page(const char* name) { return *menu().PageElement(name); }
+  engine::Element& Page(PageId id) { return menu().PageOf(id)->Element(); }
   void Settle() { scene->Run(1.0); }
-  void Go(const char* name) {
-    menu().GoToMenu(name);
+  void Go(PageId id) {
+    menu().GoToMenu(id);
     Settle();
   }
   test::TestScene scene;
@@ -32,61 +32,61 @@ TEST_F(MenuControllerTest, OpeningDropsTheStartPageAndTypesTheTitle) {
   test::TestScene fresh;
   fresh->Load();
   fresh->Frame();
-  EXPECT_EQ(fresh->menuController.PageElement("start")->anchoredPosition.y, MenuController::kAboveScreenY);
-  EXPECT_EQ(fresh->layout.logo->Text(), "");
+  EXPECT_EQ(fresh->menuController.PageOf(PageId::Start)->Element().anchoredPosition.y, MenuController::kAboveScreenY);
+  EXPECT_EQ((&StartPage::Logo(fresh->root))->Text(), "");
   fresh->Run(3.0);
-  EXPECT_EQ(fresh->menuController.PageElement("start")->anchoredPosition.y, 0.0f);
-  EXPECT_EQ(fresh->layout.logo->Text(), "Vornak");
-  EXPECT_EQ(fresh->layout.logo->visibleCharacters, -1);
+  EXPECT_EQ(fresh->menuController.PageOf(PageId::Start)->Element().anchoredPosition.y, 0.0f);
+  EXPECT_EQ((&StartPage::Logo(fresh->root))->Text(), "Vornak");
+  EXPECT_EQ((&StartPage::Logo(fresh->root))->visibleCharacters, -1);
 }
 
 TEST_F(MenuControllerTest, ForwardSlidesOldPageLeftAndBackReturns) {
-  menu().GoToMenu("shop");
-  EXPECT_EQ(menu().CurrentMenu(), "shop");
+  menu().GoToMenu(PageId::Shop);
+  EXPECT_EQ(menu().CurrentPageName(), "shop");
   EXPECT_TRUE(menu().Animating());
-  EXPECT_EQ(Page("shop").anchoredPosition.x, MenuController::kOffScreenX);  // enters from the right
+  EXPECT_EQ(Page(PageId::Shop).anchoredPosition.x, MenuController::kOffScreenX);  // enters from the right
   Settle();
   EXPECT_FALSE(menu().Animating());
-  EXPECT_FALSE(Page("start").ActiveSelf());
-  EXPECT_EQ(Page("start").anchoredPosition.x, -MenuController::kOffScreenX);
-  EXPECT_EQ(Page("shop").anchoredPosition.x, 0.0f);
+  EXPECT_FALSE(Page(PageId::Start).ActiveSelf());
+  EXPECT_EQ(Page(PageId::Start).anchoredPosition.x, -MenuController::kOffScreenX);
+  EXPECT_EQ(Page(PageId::Shop).anchoredPosition.x, 0.0f);
   scene->input.PressBack();
   scene->Frame();
-  EXPECT_EQ(menu().CurrentMenu(), "start");
-  EXPECT_EQ(Page("start").anchoredPosition.x, -MenuController::kOffScreenX);  // back: enters from the left
+  EXPECT_EQ(menu().CurrentPageName(), "start");
+  EXPECT_EQ(Page(PageId::Start).anchoredPosition.x, -MenuController::kOffScreenX);  // back: enters from the left
   Settle();
-  EXPECT_FALSE(Page("shop").ActiveSelf());
-  EXPECT_EQ(Page("shop").anchoredPosition.x, MenuController::kOffScreenX);
+  EXPECT_FALSE(Page(PageId::Shop).ActiveSelf());
+  EXPECT_EQ(Page(PageId::Shop).anchoredPosition.x, MenuController::kOffScreenX);
 }
 
 TEST_F(MenuControllerTest, RequestsDuringATransitionAreDropped) {
-  menu().GoToMenu("shop");
-  menu().GoToMenu("settings");
+  menu().GoToMenu(PageId::Shop);
+  menu().GoToMenu(PageId::Settings);
   Settle();
-  EXPECT_EQ(menu().CurrentMenu(), "shop");
-  EXPECT_FALSE(Page("settings").ActiveSelf());
-  menu().GoToMenu("nowhere");
+  EXPECT_EQ(menu().CurrentPageName(), "shop");
+  EXPECT_FALSE(Page(PageId::Settings).ActiveSelf());
   EXPECT_FALSE(menu().Animating());
-  EXPECT_EQ(menu().CurrentMenu(), "shop");
+  EXPECT_EQ(menu().CurrentPageName(), "shop");
 }
 
 TEST_F(MenuControllerTest, FightDoesNotHoldTheGuardAndBackSkipsTheFight) {
-  Go("monsters");
-  menu().GoToMenu("fight");
-  menu().GoToMenu("shaman");
+  Go(PageId::Monsters);
+  menu().GoToMenu(PageId::Fight);
+  menu().GoToMenu(PageId::Shaman);
   Settle();
-  EXPECT_EQ(menu().CurrentMenu(), "shaman");
-  EXPECT_FALSE(Page("fight").ActiveSelf());
-  EXPECT_FALSE(Page("monsters").ActiveSelf());
-  Go("back");
-  EXPECT_EQ(menu().CurrentMenu(), "monsters");
+  EXPECT_EQ(menu().CurrentPageName(), "shaman");
+  EXPECT_FALSE(Page(PageId::Fight).ActiveSelf());
+  EXPECT_FALSE(Page(PageId::Monsters).ActiveSelf());
+  menu().GoToMenu(menu().PageLeftLast());
+  Settle();
+  EXPECT_EQ(menu().CurrentPageName(), "monsters");
 }
 
 TEST_F(MenuControllerTest, QuickMovesFinishAtOnce) {
-  menu().GoToMenu("shaman", false, true);
+  menu().GoToMenu(PageId::Shaman, false, true);
   EXPECT_FALSE(menu().Animating());
-  EXPECT_EQ(Page("shaman").anchoredPosition.x, 0.0f);
-  EXPECT_FALSE(Page("start").ActiveSelf());
+  EXPECT_EQ(Page(PageId::Shaman).anchoredPosition.x, 0.0f);
+  EXPECT_FALSE(Page(PageId::Start).ActiveSelf());
 }
 
 TEST_F(MenuControllerTest, BackKeyRulesInOrder) {
@@ -100,28 +100,29 @@ TEST_F(MenuControllerTest, BackKeyRulesInOrder) {
   scene->Frame();
   Settle();
   EXPECT_FALSE(exit.ActiveSelf());
-  EXPECT_EQ(Page("start").anchoredPosition.x, 0.0f);
+  EXPECT_EQ(Page(PageId::Start).anchoredPosition.x, 0.0f);
   scene->input.ReportSwipeRight();
   scene->Frame();
   EXPECT_FALSE(exit.ActiveSelf());
 
   // With the information popup up, the back key only closes it; a swipe goes back a page.
-  Go("info");
+  Go(PageId::Info);
   menu().ShowInfoPopup("hello");
   scene->input.PressBack();
   scene->Frame();
   EXPECT_FALSE(menu().GetPopups().InfoPopup->ActiveSelf());
-  EXPECT_EQ(menu().CurrentMenu(), "info");
+  EXPECT_EQ(menu().CurrentPageName(), "info");
   menu().ShowInfoPopup("hello");
   scene->input.ArmSwipe();
   scene->input.ReportSwipeRight();
   scene->Frame();
-  EXPECT_EQ(menu().CurrentMenu(), "start");
+  EXPECT_EQ(menu().CurrentPageName(), "start");
   EXPECT_TRUE(menu().GetPopups().InfoPopup->ActiveSelf());
 }
 
 TEST_F(MenuControllerTest, ExitByNameAndLinksLogFirst) {
-  Go("exit");
+  menu().ShowExitDialog();
+  Settle();
   EXPECT_TRUE(scene->layout.exitDialog->ActiveSelf());
   scene->root.Get<engine::Button>("Overlays/ExitDialog/No").Click();
   Settle();
@@ -191,23 +192,19 @@ TEST_F(MenuControllerTest, ItemDialogsShowThePictureAndDestructiveOnesTheDangerC
   EXPECT_LT(text.sizeDelta.x, plainSize.x);
   EXPECT_GT(text.anchoredPosition.x, 0.0f);
 
-  menu().ShowDialogPopup("Erase everything?", "Yes", {.danger = true, .picture = {}});
+  menu().ShowDialog("Erase everything?", "Yes", [] {}, {.danger = true, .picture = {}});
   EXPECT_FALSE(popups.DialogPopupPicture->ActiveSelf());
   EXPECT_EQ(text.sizeDelta, plainSize);
   ASSERT_TRUE(popups.DialogPopupBtn->background.has_value());
   EXPECT_NE(popups.DialogPopupBtn->background, gold);
-  menu().ShowDialogPopup("Buy it?", "Buy");
+  menu().ShowDialog("Buy it?", "Buy", [] {});
   EXPECT_EQ(popups.DialogPopupBtn->background, gold);
 }
 
 TEST_F(MenuControllerTest, DialogButtonCarriesOnlyTheLatestAction) {
   engine::Button& button = *menu().GetPopups().DialogPopupBtn;
   int first = 0, second = 0;
-  for (int* counter : {&first, &second}) {
-    button.RemoveAllListeners();
-    button.AddListener([counter] { ++*counter; });
-    menu().ShowDialogPopup("question", "YES");
-  }
+  for (int* counter : {&first, &second}) menu().ShowDialog("question", "YES", [counter] { ++*counter; });
   button.Click();
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 1);
@@ -217,16 +214,17 @@ TEST_F(MenuControllerTest, DialogButtonCarriesOnlyTheLatestAction) {
 }
 
 TEST_F(MenuControllerTest, EveryPageHasItsBlockAndWayBack) {
-  for (const MainLayout::PageInfo& info : MainLayout::kPages) {
-    std::string name = info.menu;
+  for (const PageInfo& info : kPageTable) {
+    std::string name = info.name;
     if (name == "start") continue;
-    Go(info.menu);
-    ASSERT_EQ(menu().CurrentMenu(), name);
-    EXPECT_EQ(scene->layout.pages.at(name).bars.levelText->Text(), scene->localisation.Get("LEVEL") + ": 1") << name;
-    scene->layout.pages.at(name).back->Click();
+    Go(info.id);
+    ASSERT_EQ(menu().CurrentPageName(), name);
+    EXPECT_EQ(scene->PageOf(info.id).Status().Parts().levelText->Text(), scene->localisation.Get("LEVEL") + ": 1")
+        << name;
+    scene->PageOf(info.id).BackButton()->Click();
     Settle();
-    EXPECT_NE(menu().CurrentMenu(), name) << name;
-    if (menu().CurrentMenu() != "start") Go("start");
+    EXPECT_NE(menu().CurrentPageName(), name) << name;
+    if (menu().CurrentPageName() != "start") Go(PageId::Start);
   }
 }
 
@@ -249,14 +247,14 @@ TEST(BackSwipeTest, EverySwipeGoesBackOnePage) {
     scene->Frame();
     scene->Run(1.0);
   };
-  scene->menuController.GoToMenu("monsters");
+  scene->menuController.GoToMenu(PageId::Monsters);
   scene->Run(1.0);
-  scene->menuController.GoToMenu("fight");
+  scene->menuController.GoToMenu(PageId::Fight);
   scene->Run(1.0);
   swipe();
-  EXPECT_EQ(scene->menuController.CurrentMenu(), "monsters");
+  EXPECT_EQ(scene->menuController.CurrentPageName(), "monsters");
   swipe();
-  EXPECT_EQ(scene->menuController.CurrentMenu(), "start");
+  EXPECT_EQ(scene->menuController.CurrentPageName(), "start");
 }
 
 }  // namespace

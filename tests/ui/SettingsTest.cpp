@@ -17,7 +17,7 @@ class SettingsTest : public ::testing::Test {
     scene->Run(1.5);
   }
   void OpenSettings() {
-    scene->menuController.GoToMenu("settings");
+    scene->menuController.GoToMenu(PageId::Settings);
     scene->Run(1.0);
   }
   test::TestScene scene{/*memoryStore=*/false};
@@ -25,10 +25,10 @@ class SettingsTest : public ::testing::Test {
 
 TEST_F(SettingsTest, SoundOffMutesAtOnceAndSurvivesARestart) {
   OpenSettings();
-  EXPECT_TRUE(scene->layout.soundToggle->IsOn());
+  EXPECT_TRUE((&SettingsPage::SoundToggle(scene->root))->IsOn());
   EXPECT_EQ(scene->music.MasterVolume(), 1.0f);
   scene->recordedEvents.TakeEvents();
-  scene->layout.soundToggle->Click();
+  (&SettingsPage::SoundToggle(scene->root))->Click();
   EXPECT_EQ(scene->music.MasterVolume(), 0.0f);
   auto events = scene->recordedEvents.TakeEvents();
   ASSERT_EQ(events.size(), 1u);
@@ -41,7 +41,7 @@ TEST_F(SettingsTest, SoundOffMutesAtOnceAndSurvivesARestart) {
   scene->Run(1.5);  // the stored setting is applied after a second
   EXPECT_EQ(scene->music.MasterVolume(), 0.0f);
   OpenSettings();
-  EXPECT_FALSE(scene->layout.soundToggle->IsOn());
+  EXPECT_FALSE((&SettingsPage::SoundToggle(scene->root))->IsOn());
   EXPECT_TRUE(scene->recordedEvents.TakeEvents().empty()) << "showing the page must not toggle";
 }
 
@@ -65,10 +65,10 @@ TEST_F(SettingsTest, LanguageChooserShowsAndSetsTheServicesLanguage) {
     other->localisation.SetCurrentLanguage(c.current);
     other->Load();
     other->Frame();
-    EXPECT_EQ(other->layout.languageDropdown->Value(), c.index) << c.current;
-    EXPECT_EQ(other->layout.languageDropdown->CaptionText(), c.current);
+    EXPECT_EQ((&SettingsPage::LanguageDropdown(other->root))->Value(), c.index) << c.current;
+    EXPECT_EQ((&SettingsPage::LanguageDropdown(other->root))->CaptionText(), c.current);
   }
-  engine::Dropdown& dropdown = *scene->layout.languageDropdown;
+  engine::Dropdown& dropdown = SettingsPage::LanguageDropdown(scene->root);
   EXPECT_EQ(dropdown.Options(), Localisation::LanguageNames());
   dropdown.PickOption(5);
   EXPECT_EQ(scene->localisation.GetCurrentLanguage(), "German");
@@ -85,7 +85,8 @@ TEST_F(SettingsTest, ChangingTheLanguageRedrawsShownTexts) {
   EXPECT_NE(title.Text(), english);
   EXPECT_EQ(title.Text(), scene->localisation.Get("MENU_SETTINGS"));
   scene->Run(0.3);
-  EXPECT_EQ(scene->layout.pages.at("settings").bars.levelText->Text(), scene->localisation.Get("LEVEL") + ": 1");
+  EXPECT_EQ(scene->PageOf(PageId::Settings).Status().Parts().levelText->Text(),
+            scene->localisation.Get("LEVEL") + ": 1");
 }
 
 }  // namespace

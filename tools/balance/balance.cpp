@@ -40,7 +40,6 @@
 #include "items/BlacksmithController.h"
 #include "items/ItemCatalogue.h"
 #include "items/Items.h"
-#include "online/GameServicesClient.h"
 #include "progression/ExperienceController.h"
 #include "services/Analytics.h"
 #include "services/Localisation.h"
@@ -75,7 +74,7 @@ struct Player {
   int64_t gold = 1000;
   int32_t energy = 500;
   // Copies of the shop's items, so that the blacksmith can change them.
-  std::array<std::optional<Items::Item>, Items::typesCount> worn{};
+  std::array<std::optional<Items::Item>, Items::TypesCount> worn{};
   int32_t Attack() const { return 5 * level + Scaled(&Items::Item::attack); }
   int32_t Defence() const { return Scaled(&Items::Item::deff); }
   int32_t Scaled(int32_t Items::Item::*stat) const {
@@ -177,7 +176,7 @@ class Simulation {
   enum class Page { Fight, Monsters, Shaman };
 
   void Step() {
-    player_.energy = std::min(player_.energy + 2, StatsController::maxEnergy);  // 4 a second
+    player_.energy = std::min(player_.energy + 2, StatsController::MaxEnergy);  // 4 a second
     switch (page_) {
       case Page::Fight:
         page_ = Page::Monsters;
@@ -545,9 +544,7 @@ int Main(int argc, char** argv) {
   engine::MemoryPreferenceStore store;
   engine::DebugLog log;
   Analytics analytics;
-  Localisation localisation(store, log);
-  OfflineGameServicesClient services;
-  StatsController stats(store, analytics, localisation, services, log);
+  StatsController stats(store, log);
   ExperienceController experience(stats, analytics);
   experience.CreateTable();
 

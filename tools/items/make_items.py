@@ -19,7 +19,7 @@ ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 DATA = os.path.join(ROOT, "data")
 PICTURES = os.path.join(DATA, "Sprites", "eq")
 
-# Slot order is the ItemType order: SWORD, SHIELD, HELMET, ARMOR, GLOVES, LEGS, BOOTS, NECKLACE, RING.
+# Slot order is the ItemType order: Sword, Shield, Helmet, Armor, Gloves, Legs, Boots, Necklace, Ring.
 SLOTS = [
     # (slot, attack share, defence share)
     ("sword", 1.00, 0.00),

@@ -231,7 +231,7 @@ TEST(GamepadWindow, TheCoreLoopPlaysWithAGamepadAlone) {
   const auto started = std::chrono::steady_clock::now();
   auto player = [&](MainScene& scene) {
     if (std::chrono::steady_clock::now() - started > std::chrono::seconds(100)) {
-      ADD_FAILURE() << "the loop stalled at step " << next << " on the page " << scene.menuController.CurrentMenu();
+      ADD_FAILURE() << "the loop stalled at step " << next << " on the page " << scene.menuController.CurrentPageName();
       return false;
     }
     if (!joystick) {

@@ -142,18 +142,20 @@ TEST(PageText, EveryLabelFitsItsBoxInEveryLanguageAtBothSizes) {
 // The monster row's columns hold the longest compact numbers at their own size, side by side.
 TEST(PageText, MonsterRowColumnsHoldTheLongestNumbersUnshrunk) {
   FontCache fonts;
-  const auto rows =
-      engine::LayoutLoader::FromFile(std::string(VORNAK_SOURCE_DATA_DIR) + "/scenes/MonstersGUI.json");
+  const auto rows = engine::LayoutLoader::FromFile(std::string(VORNAK_SOURCE_DATA_DIR) + "/scenes/MonstersGUI.json");
   engine::Element parent("List");
   engine::Element& row = rows.Instantiate("MonsterRow", parent);
-  const std::pair<const char*, const char*> texts[] = {
-      {"Name", "Great Owl of the Shattered Spire"}, {"Level", "Level: 99999"}, {"Hp", "HP: 999.99P"},
-      {"Attack", "ATK: 999.99P"},                    {"Defence", "DEF: 999.99P"}};
+  const std::pair<const char*, const char*> texts[] = {{"Name", "Great Owl of the Shattered Spire"},
+                                                       {"Level", "Level: 99999"},
+                                                       {"Hp", "HP: 999.99P"},
+                                                       {"Attack", "ATK: 999.99P"},
+                                                       {"Defence", "DEF: 999.99P"}};
   float previousRight = -1e9f;
   for (const auto& [name, text] : texts) {
     auto& label = row.Get<engine::Label>(name);
     label.SetText(text);
-    const TextBlock block = TextPainter::LayOut(TextPainter::LabelParagraph(label), TextPainter::UnitSize(label), fonts);
+    const TextBlock block =
+        TextPainter::LayOut(TextPainter::LabelParagraph(label), TextPainter::UnitSize(label), fonts);
     ASSERT_FALSE(block.pieces.empty()) << name;
     EXPECT_EQ(block.pieces.front().style.pixelSize, std::lround(label.fontSize)) << name << " shrinks";
     EXPECT_LE(static_cast<float>(block.width), TextPainter::UnitSize(label).x) << name;

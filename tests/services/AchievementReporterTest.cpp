@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
-#include "online/AchievementReporter.h"
-#include "online/GPGSIds.h"
 #include "online/OnlineTestScene.h"
+#include "services/AchievementReporter.h"
+#include "services/GameServiceIds.h"
 
 namespace vornak::test {
 namespace {
@@ -12,7 +13,10 @@ namespace {
 struct ReporterFixture : ::testing::Test {
   TestScene scene;
   OrderedReportRecorder client;
-  AchievementReporter reporter{scene->statsController, scene->experienceController, scene->items, client};
+  AchievementReporter reporter{client};
+  void SetUp() override {
+    reporter.SetCounters([this] { return scene->ReportedCounters(); });
+  }
 
   double Only(const char* id) {
     auto values = client.ProgressOf(id);
@@ -43,17 +47,17 @@ TEST(AchievementProgressTest, DividesFirstInDoubleAndRoundsHalvesToEven) {
 TEST_F(ReporterFixture, ThreeFightsReportSixtySixOneAndZero) {
   scene->statsController.SetFights(3);
   reporter.SyncGameServices();
-  EXPECT_EQ(Only(GPGSIds::achievement_fight_5_times), 60.0);
-  EXPECT_EQ(Only(GPGSIds::achievement_fight_50_times), 6.0);
-  EXPECT_EQ(Only(GPGSIds::achievement_fight_500_times), 1.0);
-  EXPECT_EQ(Only(GPGSIds::achievement_fight_5000_times), 0.0);
+  EXPECT_EQ(Only(AchievementIds::kFight5Times), 60.0);
+  EXPECT_EQ(Only(AchievementIds::kFight50Times), 6.0);
+  EXPECT_EQ(Only(AchievementIds::kFight500Times), 1.0);
+  EXPECT_EQ(Only(AchievementIds::kFight5000Times), 0.0);
 }
 
 TEST_F(ReporterFixture, OneTaskGivesAThirdOfTheThreeTaskAchievement) {
   scene->statsController.SetTasksCompleted(1);
   reporter.SyncGameServices();
-  EXPECT_EQ(Only(GPGSIds::achievement_complete_3_tasks), 33.0);
-  EXPECT_EQ(Only(GPGSIds::achievement_complete_3333_tasks), 0.0);
+  EXPECT_EQ(Only(AchievementIds::kComplete3Tasks), 33.0);
+  EXPECT_EQ(Only(AchievementIds::kComplete3333Tasks), 0.0);
 }
 
 TEST_F(ReporterFixture, RuinsOnTheThousandRuinsAchievementRoundHalvesToEven) {
@@ -62,7 +66,7 @@ TEST_F(ReporterFixture, RuinsOnTheThousandRuinsAchievementRoundHalvesToEven) {
     client.reports.clear();
     scene->statsController.SetRuinsDiscovered(ruins);
     reporter.SyncGameServices();
-    EXPECT_EQ(Only(GPGSIds::achievement_discover_1000_ruins), expected) << ruins << " ruins";
+    EXPECT_EQ(Only(AchievementIds::kDiscover1000Ruins), expected) << ruins << " ruins";
   }
 }
 
@@ -71,9 +75,9 @@ TEST_F(ReporterFixture, ABatchSendsTheScoresThenEveryFamilyInOrder) {
   scene->statsController.SetFights(7);
   reporter.SyncGameServices();
   ASSERT_EQ(client.reports.size(), 5u + 7 + 9 + 11 + 12 + 7);
-  const char* scores[] = {GPGSIds::leaderboard_highest_level, GPGSIds::leaderboard_total_fights,
-                          GPGSIds::leaderboard_total_ruins_discovered, GPGSIds::leaderboard_total_tasks_completed,
-                          GPGSIds::leaderboard_total_experience};
+  const char* scores[] = {LeaderboardIds::kHighestLevel, LeaderboardIds::kTotalFights,
+                          LeaderboardIds::kTotalRuinsDiscovered, LeaderboardIds::kTotalTasksCompleted,
+                          LeaderboardIds::kTotalExperience};
   for (size_t i = 0; i < 5; ++i) {
     EXPECT_TRUE(client.reports[i].score);
     EXPECT_EQ(client.reports[i].id, scores[i]);
@@ -91,28 +95,29 @@ TEST_F(ReporterFixture, ABatchSendsTheScoresThenEveryFamilyInOrder) {
 }
 
 TEST_F(ReporterFixture, TheFullSetCountsOnlyInTheBackpack) {
-  auto set = AchievementReporter::GhastlySet();
+  std::vector<const char*> set;
+  for (const ItemSlotInfo& slot : kItemSlots) set.push_back(slot.fullSetPiece);
   for (size_t i = 0; i + 1 < set.size(); ++i) scene->items.AddItem(Piece(set[i], 100));
-  scene->items.InsertItemEq(0, Piece(set.back(), 100));
+  scene->items.InsertEquippedItem(0, Piece(set.back(), 100));
   reporter.SyncGameServices();
-  EXPECT_TRUE(client.ProgressOf(GPGSIds::achievement_ghastly_set_100).empty());
+  EXPECT_TRUE(client.ProgressOf(AchievementIds::kGhastlySet100).empty());
 
   scene->items.AddItem(Piece(set.back(), 99));
   reporter.SyncGameServices();
-  EXPECT_TRUE(client.ProgressOf(GPGSIds::achievement_ghastly_set_100).empty()) << "a piece below 100 is not enough";
+  EXPECT_TRUE(client.ProgressOf(AchievementIds::kGhastlySet100).empty()) << "a piece below 100 is not enough";
 
   scene->items.AddItem(Piece(set.back(), 100));
   client.reports.clear();
   reporter.SyncGameServices();
-  EXPECT_EQ(Only(GPGSIds::achievement_ghastly_set_100), 100.0);
+  EXPECT_EQ(Only(AchievementIds::kGhastlySet100), 100.0);
   // Nine backpack pieces and one equipped at 100: ten for the upgrade-count family.
-  EXPECT_EQ(Only(GPGSIds::achievement_upgrade_10_items_to_100), 100.0);
-  EXPECT_EQ(Only(GPGSIds::achievement_upgrade_25_items_to_100), 40.0);
+  EXPECT_EQ(Only(AchievementIds::kUpgrade10ItemsTo100), 100.0);
+  EXPECT_EQ(Only(AchievementIds::kUpgrade25ItemsTo100), 40.0);
 }
 
 TEST_F(ReporterFixture, AnUpgradeUnlocksTheUpgradeAchievement) {
-  reporter.UpgradeAchievment();
-  EXPECT_EQ(Only(GPGSIds::achievement_upgrade_item), 100.0);
+  reporter.ReportItemUpgraded();
+  EXPECT_EQ(Only(AchievementIds::kUpgradeItem), 100.0);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@
 #include "engine/Scheduler.h"
 #include "engine/widgets/Button.h"
 #include "engine/widgets/ScrollArea.h"
-#include "ui/RecyclerView.h"
+#include "ui/RecyclingList.h"
 
 namespace vornak::ui {
 namespace {
@@ -24,42 +24,43 @@ using engine::Element;
 using engine::Rect;
 using engine::Vec2;
 
-struct Row : ViewHolder<> {
-  using ViewHolder::ViewHolder;
-};
-
 // Rows are plain elements of one size; every bind is recorded with the row it filled.
-template <typename Holder = Row>
-class CountingList : public RecyclerView<Holder>::Adapter {
- public:
-  CountingList(Element& list, engine::Scheduler& scheduler, Vec2 size, Vec2 screen)
-      : RecyclerView<Holder>::Adapter(list, scheduler, screen), rowSize(size) {}
+struct CountingAdapter : RecyclingListAdapter {
+  explicit CountingAdapter(Vec2 size) : rowSize(size) {}
 
-  int GetItemCount() const override { return count; }
+  int ItemCount() const override { return count; }
+  std::unique_ptr<ListRow> CreateRow(Element& parent) override {
+    ++created;
+    Element& row = parent.Add<Element>("new row");
+    row.sizeDelta = rowSize;
+    // As a row whose parts are looked up would: the wrong kind of element fails at once.
+    if (buttonRows && !dynamic_cast<engine::Button*>(&row)) {
+      throw std::invalid_argument("list row '" + row.Path() + "' is not a button");
+    }
+    return std::make_unique<ListRow>(row);
+  }
+  void BindRow(ListRow& row, int index) override {
+    binds.push_back(index);
+    boundTo[&row.Element()] = index;
+  }
 
   int count = 0;
   int created = 0;
   std::vector<int> binds;
   std::map<const Element*, int> boundTo;
   Vec2 rowSize;  // of the rows built from now on
-
- protected:
-  Element& OnCreateViewHolder(Element& parent) override {
-    ++created;
-    Element& row = parent.Add<Element>("new row");
-    row.sizeDelta = rowSize;
-    return row;
-  }
-  void OnBindViewHolder(Holder& holder, int index) override {
-    binds.push_back(index);
-    boundTo[&holder.ItemView()] = index;
-  }
+  bool buttonRows = false;
 };
 
-using TestList = CountingList<>;
+// The list with its adapter, held as one.
+struct TestList : CountingAdapter, RecyclingList {
+  TestList(Element& list, engine::Scheduler& scheduler, Vec2 size, Vec2 screen)
+      : CountingAdapter(size), RecyclingList(list, *this, scheduler, screen) {}
+  using CountingAdapter::ItemCount;
+};
 
 struct ListSetup {
-  Orientation orientation = Orientation::VERTICAL;
+  Orientation orientation = Orientation::Vertical;
   bool reverse = false;
   Vec2 rowSize{1000, 200};
   Vec2 listSize{1000, 1600};
@@ -82,17 +83,17 @@ struct Scene {
     area->sizeDelta = setup.listSize;
     list = std::make_unique<TestList>(*area, scheduler, setup.rowSize, setup.screen);
     list->orientation = setup.orientation;
-    list->IsReverse = setup.reverse;
-    list->CacheSize = setup.cache;
-    list->PoolSize = setup.pool;
-    list->Spacing = setup.spacing;
+    list->reverse = setup.reverse;
+    list->cacheSize = setup.cache;
+    list->poolSize = setup.pool;
+    list->spacing = setup.spacing;
     list->count = count;
     if (start) list->Awake();
   }
 
-  RecyclerView<Row>::LayoutManager& layout() { return *list->layoutManager; }
-  Element& grid() { return *layout().Grid; }
-  bool vertical() const { return setup.orientation == Orientation::VERTICAL; }
+  RecyclingList::LayoutManager& layout() { return *list->layout; }
+  Element& grid() { return *layout().grid; }
+  bool vertical() const { return setup.orientation == Orientation::Vertical; }
   float rowLength() const { return vertical() ? setup.rowSize.y + setup.spacing.y : setup.rowSize.x + setup.spacing.x; }
   int screenRows() const {
     const int height = static_cast<int>(setup.screen.y);
@@ -121,8 +122,8 @@ struct Scene {
   }
 
   Element* RowShowing(int index) {
-    for (const auto& holder : list->AttachedScrap) {
-      if (holder->CurrentIndex() == index) return &holder->ItemView();
+    for (const auto& holder : list->attached) {
+      if (holder->currentIndex == index) return &holder->Element();
     }
     return nullptr;
   }
@@ -149,7 +150,7 @@ struct Scene {
 ::testing::AssertionResult WindowIsSound(Scene& s) {
   TestList& list = *s.list;
   const float len = s.rowLength();
-  const float end = std::max(s.layout().LIMIT_BOTTOM, 0.0f);
+  const float end = std::max(s.layout().endDistance, 0.0f);
   const float d = s.distance();
   if (d < 0.0f || d > end) return ::testing::AssertionFailure() << "distance " << d << " outside 0.." << end;
   const int screenRows = s.screenRows();
@@ -158,7 +159,7 @@ struct Scene {
   const int to = std::min(list.count - 1, first + screenRows + 3);
 
   std::vector<int> attached;
-  for (const auto& h : list.AttachedScrap) attached.push_back(h->CurrentIndex());
+  for (const auto& h : list.attached) attached.push_back(h->currentIndex);
   std::vector<int> expected;
   for (int i = from; i <= to; ++i) expected.push_back(i);
   if (attached != expected) {
@@ -170,10 +171,10 @@ struct Scene {
   for (int i = static_cast<int>(std::floor(d / len)); i <= lastSeen; ++i) {
     if (!s.RowShowing(i)) return ::testing::AssertionFailure() << "row " << i << " is seen but not alive";
   }
-  for (const auto& h : list.AttachedScrap) {
-    const int i = h->CurrentIndex();
-    const Element& row = h->ItemView();
-    if (row.Name() != std::to_string(i) || !row.ActiveSelf() || h->GetStatus() != Status::SCRAP ||
+  for (const auto& h : list.attached) {
+    const int i = h->currentIndex;
+    const Element& row = h->Element();
+    if (row.Name() != std::to_string(i) || !row.ActiveSelf() || h->state != RowState::Attached ||
         list.boundTo.at(&row) != i) {
       return ::testing::AssertionFailure()
              << "attached row " << i << " is named '" << row.Name() << "', bound to " << list.boundTo.at(&row);
@@ -182,31 +183,31 @@ struct Scene {
       return ::testing::AssertionFailure() << "row " << i << " is " << s.AlongList(row) << " along the list";
     }
   }
-  for (const auto& h : list.Cache) {
-    if (h->GetStatus() != Status::CACHE || h->ItemView().Name() != std::to_string(h->CurrentIndex()) ||
-        list.boundTo.at(&h->ItemView()) != h->CurrentIndex()) {
-      return ::testing::AssertionFailure() << "cached row " << h->CurrentIndex() << " is not as it was left";
+  for (const auto& h : list.cache) {
+    if (h->state != RowState::Cached || h->Element().Name() != std::to_string(h->currentIndex) ||
+        list.boundTo.at(&h->Element()) != h->currentIndex) {
+      return ::testing::AssertionFailure() << "cached row " << h->currentIndex << " is not as it was left";
     }
   }
-  for (const auto& h : list.pool.Scrap) {
-    if (h->GetStatus() != Status::RECYCLED || h->ItemView().ActiveSelf()) {
-      return ::testing::AssertionFailure() << "pooled row " << h->CurrentIndex() << " is shown";
+  for (const auto& h : list.pool.rows) {
+    if (h->state != RowState::Recycled || h->Element().ActiveSelf()) {
+      return ::testing::AssertionFailure() << "pooled row " << h->currentIndex << " is shown";
     }
   }
-  const size_t held = list.AttachedScrap.size() + list.Cache.size() + list.pool.Scrap.size();
-  if (list.Cache.size() > static_cast<size_t>(std::max(0, list.CacheSize)) ||
-      list.pool.Scrap.size() > static_cast<size_t>(std::max(0, list.PoolSize)) || s.grid().Children().size() != held) {
+  const size_t held = list.attached.size() + list.cache.size() + list.pool.rows.size();
+  if (list.cache.size() > static_cast<size_t>(std::max(0, list.cacheSize)) ||
+      list.pool.rows.size() > static_cast<size_t>(std::max(0, list.poolSize)) || s.grid().Children().size() != held) {
     return ::testing::AssertionFailure() << list.ToString() << " with " << s.grid().Children().size()
                                          << " rows in the grid";
   }
-  const size_t bound = static_cast<size_t>(screenRows + 5 + std::max(0, list.CacheSize) + std::max(0, list.PoolSize));
+  const size_t bound = static_cast<size_t>(screenRows + 5 + std::max(0, list.cacheSize) + std::max(0, list.poolSize));
   if (held > bound) return ::testing::AssertionFailure() << held << " rows alive, more than " << bound;
   return ::testing::AssertionSuccess();
 }
 
 ListSetup Sideways(bool reverse) {
   ListSetup s;
-  s.orientation = Orientation::HORIZONTAL;
+  s.orientation = Orientation::Horizontal;
   s.reverse = reverse;
   s.rowSize = {300, 400};
   s.listSize = {1000, 600};
@@ -233,7 +234,7 @@ const OrientationCase kOrientations[] = {
     {"horizontal reversed", Sideways(true), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}},
 };
 
-TEST(RecyclerViewTest, StartUpReplacesTheChildrenWithAGridTheScrollAreaMoves) {
+TEST(RecyclingListTest, StartUpReplacesTheChildrenWithAGridTheScrollAreaMoves) {
   for (const OrientationCase& c : kOrientations) {
     SCOPED_TRACE(c.what);
     Scene s(40, c.setup, false);
@@ -247,13 +248,13 @@ TEST(RecyclerViewTest, StartUpReplacesTheChildrenWithAGridTheScrollAreaMoves) {
     ASSERT_EQ(area.Children().size(), 1u);
     Element& grid = *area.Children()[0];
     EXPECT_EQ(grid.Name(), "Grid");
-    EXPECT_EQ(grid.Children().size(), static_cast<size_t>(list.layoutManager->GetScreenListSize() + 1));
+    EXPECT_EQ(grid.Children().size(), static_cast<size_t>(list.layout->GetScreenListSize() + 1));
     EXPECT_EQ(grid.anchorMin, c.gridAnchorMin);
     EXPECT_EQ(grid.anchorMax, c.gridAnchorMax);
     EXPECT_EQ(grid.pivot, c.gridPivot);
     EXPECT_EQ(grid.sizeDelta, (Vec2{0, 0}));
 
-    const bool vertical = c.setup.orientation == Orientation::VERTICAL;
+    const bool vertical = c.setup.orientation == Orientation::Vertical;
     EXPECT_EQ(area.content, &grid);
     EXPECT_TRUE(area.unrestricted);
     EXPECT_TRUE(area.inertia);
@@ -275,7 +276,7 @@ TEST(RecyclerViewTest, StartUpReplacesTheChildrenWithAGridTheScrollAreaMoves) {
   }
 }
 
-TEST(RecyclerViewTest, AnAuthoredBackgroundIsKept) {
+TEST(RecyclingListTest, AnAuthoredBackgroundIsKept) {
   engine::Scheduler scheduler;
   engine::ScrollArea area("List");
   area.background = engine::Color{20, 30, 40, 255};
@@ -284,7 +285,7 @@ TEST(RecyclerViewTest, AnAuthoredBackgroundIsKept) {
   EXPECT_EQ(area.background, (engine::Color{20, 30, 40, 255}));
 }
 
-TEST(RecyclerViewTest, AnyElementGetsAScrollAreaOfItsOwn) {
+TEST(RecyclingListTest, AnyElementGetsAScrollAreaOfItsOwn) {
   engine::Scheduler scheduler;
   Element root{"Root"};
   Element& page = root.Add<Element>("List");
@@ -298,21 +299,21 @@ TEST(RecyclerViewTest, AnyElementGetsAScrollAreaOfItsOwn) {
   auto* viewport = dynamic_cast<engine::ScrollArea*>(page.Children()[0].get());
   ASSERT_NE(viewport, nullptr);
   EXPECT_EQ(viewport->CanvasRect(engine::kCanvas), page.CanvasRect(engine::kCanvas));
-  EXPECT_EQ(viewport->content, list.layoutManager->Grid);
+  EXPECT_EQ(viewport->content, list.layout->grid);
   viewport->OnPointerDown({0, 0});
   viewport->OnDrag({0, 1000});
   viewport->OnPointerUp();
-  EXPECT_EQ(list.layoutManager->GetFirstPosition(), 5);
-  EXPECT_EQ(list.AttachedScrap.front()->CurrentIndex(), 4);
+  EXPECT_EQ(list.layout->GetFirstPosition(), 5);
+  EXPECT_EQ(list.attached.front()->currentIndex, 4);
 }
 
-TEST(RecyclerViewTest, RowsFollowTheAxisAndTheListStopsAtBothEnds) {
+TEST(RecyclingListTest, RowsFollowTheAxisAndTheListStopsAtBothEnds) {
   for (const OrientationCase& c : kOrientations) {
     SCOPED_TRACE(c.what);
     Scene s(50, c.setup);
     const float len = s.rowLength();
     const float listLength = s.vertical() ? c.setup.listSize.y : c.setup.listSize.x;
-    EXPECT_FLOAT_EQ(s.layout().LIMIT_BOTTOM, 50 * len - listLength);
+    EXPECT_FLOAT_EQ(s.layout().endDistance, 50 * len - listLength);
 
     s.Drag(2.6f * len);
     EXPECT_FLOAT_EQ(s.distance(), 2.6f * len);
@@ -320,7 +321,7 @@ TEST(RecyclerViewTest, RowsFollowTheAxisAndTheListStopsAtBothEnds) {
     EXPECT_TRUE(WindowIsSound(s));
 
     s.Drag(100 * len);
-    EXPECT_FLOAT_EQ(s.distance(), s.layout().LIMIT_BOTTOM);
+    EXPECT_FLOAT_EQ(s.distance(), s.layout().endDistance);
     ASSERT_NE(s.RowShowing(49), nullptr);
     EXPECT_NEAR(s.EndEdge(*s.RowShowing(49)), s.EndEdge(*s.area), 0.01f);
     EXPECT_TRUE(WindowIsSound(s));
@@ -337,7 +338,7 @@ TEST(RecyclerViewTest, RowsFollowTheAxisAndTheListStopsAtBothEnds) {
     EXPECT_NEAR(s.StartEdge(*s.RowShowing(10)), s.StartEdge(*s.area), 0.01f);
     EXPECT_TRUE(WindowIsSound(s));
 
-    s.list->SmothScrollTo(5);
+    s.list->SmoothScrollTo(5);
     s.FramesUntilInertia();
     ASSERT_NE(s.RowShowing(5), nullptr);
     EXPECT_NEAR(s.StartEdge(*s.RowShowing(5)), s.StartEdge(*s.area), 0.01f);
@@ -345,14 +346,14 @@ TEST(RecyclerViewTest, RowsFollowTheAxisAndTheListStopsAtBothEnds) {
   }
 }
 
-TEST(RecyclerViewTest, AnEmptyListHasNoRows) {
+TEST(RecyclingListTest, AnEmptyListHasNoRows) {
   Scene s(0);
   EXPECT_TRUE(s.grid().Children().empty());
   EXPECT_EQ(s.list->ToString(), "Attached: {} Cache: {} Pool: {}");
   EXPECT_TRUE(s.layout().IsStateValid());
   s.Drag(500);
   EXPECT_EQ(s.distance(), 0.0f);
-  s.list->SmothScrollTo(3);
+  s.list->SmoothScrollTo(3);
   EXPECT_EQ(s.FramesUntilInertia(), 1);
   EXPECT_EQ(s.list->created, 0);
 
@@ -368,11 +369,11 @@ TEST(RecyclerViewTest, AnEmptyListHasNoRows) {
   EXPECT_EQ(s.distance(), 0.0f);
 }
 
-TEST(RecyclerViewTest, AListShorterThanItsViewportStaysAtItsStart) {
+TEST(RecyclingListTest, AListShorterThanItsViewportStaysAtItsStart) {
   ListSetup spaced;
   spaced.spacing = {0, 10};
   Scene s(3, spaced);
-  EXPECT_FLOAT_EQ(s.layout().LIMIT_BOTTOM, 3 * 210.0f - 1600.0f - 10.0f);
+  EXPECT_FLOAT_EQ(s.layout().endDistance, 3 * 210.0f - 1600.0f - 10.0f);
   EXPECT_FLOAT_EQ(s.AlongList(*s.RowShowing(2)), 2 * 210.0f);
   for (float along : {500.0f, -500.0f, 5000.0f}) {
     s.Drag(along);
@@ -382,14 +383,14 @@ TEST(RecyclerViewTest, AListShorterThanItsViewportStaysAtItsStart) {
   }
   EXPECT_TRUE(s.layout().IsStateValid());
   // An animation towards a row the list cannot bring up ends at once instead of pushing for ever.
-  s.list->SmothScrollTo(2);
+  s.list->SmoothScrollTo(2);
   EXPECT_EQ(s.FramesUntilInertia(), 1);
   s.list->ScrollBy({0, 1});
   EXPECT_EQ(s.FramesUntilInertia(), 1);
   EXPECT_EQ(s.distance(), 0.0f);
 }
 
-TEST(RecyclerViewTest, ScrollingAwayAndBackReusesTheSameRowsWithoutBinding) {
+TEST(RecyclingListTest, ScrollingAwayAndBackReusesTheSameRowsWithoutBinding) {
   struct Case {
     int rows;
     std::vector<int> boundOnTheWayBack;
@@ -403,7 +404,7 @@ TEST(RecyclerViewTest, ScrollingAwayAndBackReusesTheSameRowsWithoutBinding) {
     s.list->ScrollTo(0);
     s.Frame();
     std::map<int, Element*> before;
-    for (const auto& h : s.list->AttachedScrap) before[h->CurrentIndex()] = &h->ItemView();
+    for (const auto& h : s.list->attached) before[h->currentIndex] = &h->Element();
     ASSERT_EQ(before.size(), 12u);
 
     s.list->binds.clear();
@@ -420,7 +421,7 @@ TEST(RecyclerViewTest, ScrollingAwayAndBackReusesTheSameRowsWithoutBinding) {
   }
 }
 
-TEST(RecyclerViewTest, FarJumpsKeepThePoolWithinItsSizeAndDestroyTheRest) {
+TEST(RecyclingListTest, FarJumpsKeepThePoolWithinItsSizeAndDestroyTheRest) {
   struct Case {
     int cache, pool;
   };
@@ -435,8 +436,8 @@ TEST(RecyclerViewTest, FarJumpsKeepThePoolWithinItsSizeAndDestroyTheRest) {
     s.Frame();
     for (int jump = 1; jump <= 3; ++jump) {
       s.Drag(40 * 200.0f);  // 40 rows in one move: every row of the window is new
-      EXPECT_EQ(s.list->Cache.size(), static_cast<size_t>(c.cache));
-      EXPECT_EQ(s.list->pool.Scrap.size(), static_cast<size_t>(c.pool));
+      EXPECT_EQ(s.list->cache.size(), static_cast<size_t>(c.cache));
+      EXPECT_EQ(s.list->pool.rows.size(), static_cast<size_t>(c.pool));
       EXPECT_TRUE(WindowIsSound(s));
     }
     const int alive = static_cast<int>(s.grid().Children().size());
@@ -445,7 +446,7 @@ TEST(RecyclerViewTest, FarJumpsKeepThePoolWithinItsSizeAndDestroyTheRest) {
   }
 }
 
-TEST(RecyclerViewTest, RowsAliveStayBoundedWhileScrollingFarThroughALongList) {
+TEST(RecyclingListTest, RowsAliveStayBoundedWhileScrollingFarThroughALongList) {
   Scene s(100000);
   s.list->ScrollTo(50000);
   s.Frame();
@@ -474,7 +475,7 @@ TEST(RecyclerViewTest, RowsAliveStayBoundedWhileScrollingFarThroughALongList) {
   EXPECT_NE(s.RowShowing(0), nullptr);
 }
 
-TEST(RecyclerViewTest, ScrollToBringsTheRowToTheTopFromTheNextFrame) {
+TEST(RecyclingListTest, ScrollToBringsTheRowToTheTopFromTheNextFrame) {
   struct Case {
     int position;
     bool atTop;  // else the list is at its end, with the last row at the bottom
@@ -491,7 +492,7 @@ TEST(RecyclerViewTest, ScrollToBringsTheRowToTheTopFromTheNextFrame) {
       ASSERT_NE(s.RowShowing(c.position), nullptr);
       EXPECT_NEAR(s.StartEdge(*s.RowShowing(c.position)), s.StartEdge(*s.area), 4.0f);
     } else {
-      EXPECT_FLOAT_EQ(s.distance(), s.layout().LIMIT_BOTTOM);
+      EXPECT_FLOAT_EQ(s.distance(), s.layout().endDistance);
       ASSERT_NE(s.RowShowing(99999), nullptr);
       EXPECT_NEAR(s.EndEdge(*s.RowShowing(99999)), s.EndEdge(*s.area), 4.0f);
     }
@@ -522,7 +523,7 @@ TEST(RecyclerViewTest, ScrollToBringsTheRowToTheTopFromTheNextFrame) {
   }
 }
 
-TEST(RecyclerViewTest, AnimatedScrollsMoveFiftyUnitsAFrameToTheirTarget) {
+TEST(RecyclingListTest, AnimatedScrollsMoveFiftyUnitsAFrameToTheirTarget) {
   struct Case {
     const char* what;
     int count;
@@ -533,7 +534,7 @@ TEST(RecyclerViewTest, AnimatedScrollsMoveFiftyUnitsAFrameToTheirTarget) {
     float distance;  // at the end
     int frames;      // until inertia is back
   };
-  // 50 rows of 200 in a list of 1600: LIMIT_BOTTOM 8400.
+  // 50 rows of 200 in a list of 1600: endDistance 8400.
   const Case cases[] = {
       {"down to a row", 50, 200, 0, 10, 0, 2000, 41},
       {"back up to a row", 50, 200, 20, 5, 0, 1000, 61},
@@ -552,7 +553,7 @@ TEST(RecyclerViewTest, AnimatedScrollsMoveFiftyUnitsAFrameToTheirTarget) {
     s.list->ScrollTo(c.startAt);
     s.Frame();
     if (c.smoothTo >= 0) {
-      s.list->SmothScrollTo(c.smoothTo);
+      s.list->SmoothScrollTo(c.smoothTo);
     } else {
       s.list->ScrollBy({0, c.fraction});
     }
@@ -568,20 +569,20 @@ TEST(RecyclerViewTest, AnimatedScrollsMoveFiftyUnitsAFrameToTheirTarget) {
   }
 }
 
-TEST(RecyclerViewTest, ATouchStopsAnAnimatedScroll) {
+TEST(RecyclingListTest, ATouchStopsAnAnimatedScroll) {
   Scene s(100);
   engine::Input input;
   engine::PointerRouter router(s.root, input);
-  s.list->SmothScrollTo(40);
+  s.list->SmoothScrollTo(40);
   for (int i = 0; i < 3; ++i) s.Frame();
   EXPECT_FLOAT_EQ(s.distance(), 150.0f);
 
   router.PointerDown({0, 0}, 0.1);
-  EXPECT_TRUE(s.layout().isClickDown);
+  EXPECT_TRUE(s.layout().pointerDown);
   s.Frame();
   EXPECT_TRUE(s.area->inertia);
   router.PointerUp({0, 0}, 0.2);
-  EXPECT_FALSE(s.layout().isClickDown);
+  EXPECT_FALSE(s.layout().pointerDown);
   for (int i = 0; i < 10; ++i) s.Frame();
   EXPECT_FLOAT_EQ(s.distance(), 150.0f);  // ended, not paused
 
@@ -589,23 +590,23 @@ TEST(RecyclerViewTest, ATouchStopsAnAnimatedScroll) {
   router.PointerDown({0, 0}, 1.0);
   router.PointerMove({0, 100}, 1.1);
   router.PointerMove({0, 160}, 1.2);
-  EXPECT_TRUE(s.layout().isDraging);
+  EXPECT_TRUE(s.layout().dragging);
   router.PointerUp({0, 160}, 1.3);
-  EXPECT_FALSE(s.layout().isDraging);
-  EXPECT_FALSE(s.layout().isClickDown);
+  EXPECT_FALSE(s.layout().dragging);
+  EXPECT_FALSE(s.layout().pointerDown);
 }
 
-TEST(RecyclerViewTest, ANewScrollReplacesTheRunningAnimation) {
+TEST(RecyclingListTest, ANewScrollReplacesTheRunningAnimation) {
   Scene s(100);
-  s.list->SmothScrollTo(40);
+  s.list->SmoothScrollTo(40);
   for (int i = 0; i < 3; ++i) s.Frame();
-  s.list->SmothScrollTo(0);
+  s.list->SmoothScrollTo(0);
   EXPECT_EQ(s.FramesUntilInertia(1000), 4);
   EXPECT_EQ(s.distance(), 0.0f);
   for (int i = 0; i < 10; ++i) s.Frame();
   EXPECT_EQ(s.distance(), 0.0f);
 
-  s.list->SmothScrollTo(40);
+  s.list->SmoothScrollTo(40);
   s.Frame();
   s.list->ScrollTo(20);
   s.Frame();
@@ -614,7 +615,7 @@ TEST(RecyclerViewTest, ANewScrollReplacesTheRunningAnimation) {
   EXPECT_FLOAT_EQ(s.distance(), 4000.0f);
 }
 
-TEST(RecyclerViewTest, ToStringListsTheIndicesOfEachSet) {
+TEST(RecyclingListTest, ToStringListsTheIndicesOfEachSet) {
   // A small screen: (800 - 800 / 4) / 200 = 3 rows fit, the window is 8 rows.
   ListSetup setup;
   setup.screen = {1080, 800};
@@ -628,20 +629,20 @@ TEST(RecyclerViewTest, ToStringListsTheIndicesOfEachSet) {
   EXPECT_EQ(s.list->ToString(), "Attached: {5,6,7,8,9,10,11,12,} Cache: {2,3,4,} Pool: {1,}");
   // Row 12 is the element that showed row 0, taken from the pool and bound anew.
   EXPECT_EQ(s.RowShowing(12), firstRow);
-  EXPECT_EQ(s.list->AttachedScrap.back()->LastIndex(), 0);
+  EXPECT_EQ(s.list->attached.back()->lastIndex, 0);
   EXPECT_EQ(s.list->boundTo.at(firstRow), 12);
   s.Drag(-1200);
   EXPECT_EQ(s.list->ToString(), "Attached: {0,1,2,3,4,5,6,} Cache: {10,11,12,} Pool: {7,8,9,}");
 }
 
-TEST(RecyclerViewTest, InvalidateRebuildsAListWhoseRowsAreOffScreen) {
+TEST(RecyclingListTest, InvalidateRebuildsAListWhoseRowsAreOffScreen) {
   struct Case {
     const char* what;
     float movedTo;  // grid distance, set without telling the list
     float distance;
     int first;  // GetFirstPosition afterwards
   };
-  // 100 rows of 200 in a list of 1600: LIMIT_BOTTOM 18400.
+  // 100 rows of 200 in a list of 1600: endDistance 18400.
   const Case cases[] = {
       {"past the end", 18400 + 5000, 18400, 92},
       {"within the range", 3000, 0, 0},
@@ -660,10 +661,10 @@ TEST(RecyclerViewTest, InvalidateRebuildsAListWhoseRowsAreOffScreen) {
   }
 }
 
-TEST(RecyclerViewTest, ARowHiddenOnlyWhenNoPartOfItIsOnScreen) {
+TEST(RecyclingListTest, ARowHiddenOnlyWhenNoPartOfItIsOnScreen) {
   Element root{"Root"};
   Element& row = root.Add<Element>("Row");
-  Row holder(row);
+  ListRow holder(row);
   struct Case {
     Vec2 position, size;
     bool hidden;
@@ -682,16 +683,17 @@ TEST(RecyclerViewTest, ARowHiddenOnlyWhenNoPartOfItIsOnScreen) {
   }
 }
 
-TEST(RecyclerViewTest, MistakesInTheRowsAreReportedAndLeaveNothingBehind) {
+TEST(RecyclingListTest, MistakesInTheRowsAreReportedAndLeaveNothingBehind) {
   engine::Scheduler scheduler;
   engine::ScrollArea area("List");
   area.sizeDelta = {1000, 1600};
   // Rows built as plain elements, for a holder that expects buttons.
-  CountingList<ViewHolder<engine::Button>> list(area, scheduler, {1000, 200}, {1080, 2160});
+  TestList list(area, scheduler, {1000, 200}, {1080, 2160});
+  list.buttonRows = true;
   list.count = 10;
   EXPECT_THROW(list.Awake(), std::invalid_argument);
-  EXPECT_TRUE(list.layoutManager->Grid->Children().empty());
-  EXPECT_FALSE(list.layoutManager->IsCreating);
+  EXPECT_TRUE(list.layout->grid->Children().empty());
+  EXPECT_FALSE(list.layout->creating);
   EXPECT_THROW(list.Awake(), std::logic_error);
 
   TestList early(area, scheduler, {1000, 200}, {1080, 2160});

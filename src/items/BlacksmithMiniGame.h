@@ -23,7 +23,7 @@ class BackpackController;
 class EquippedController;
 class MenuController;
 
-class BsMiniGame : public engine::Component {
+class BlacksmithMiniGame : public engine::Component {
  public:
   struct Parts {
     engine::Element& panel;                // the overlay shown while the game runs
@@ -39,10 +39,10 @@ class BsMiniGame : public engine::Component {
   // One rise from empty to full takes this long; the fall as long again.
   static constexpr double sweepSeconds = 0.8;
 
-  BsMiniGame(Parts parts, MenuController& menuController, engine::Scheduler& scheduler);
-  ~BsMiniGame() override;
-  BsMiniGame(const BsMiniGame&) = delete;
-  BsMiniGame& operator=(const BsMiniGame&) = delete;
+  BlacksmithMiniGame(Parts parts, MenuController& menuController, engine::Scheduler& scheduler);
+  ~BlacksmithMiniGame() override;
+  BlacksmithMiniGame(const BlacksmithMiniGame&) = delete;
+  BlacksmithMiniGame& operator=(const BlacksmithMiniGame&) = delete;
 
   // Shows the game for the item that was at `index` of its list; the result goes to whichever of
   // the two screens is given.

@@ -11,10 +11,10 @@ class Label;
 class Localisation;
 class StatsController;
 
-class EQStats : public engine::Component {
+class EquipmentStats : public engine::Component {
  public:
   // Redraws whenever the panel comes into view and when the language changes.
-  EQStats(StatsController& statsController, Localisation& localisation, engine::Label& statsText);
+  EquipmentStats(StatsController& statsController, Localisation& localisation, engine::Label& statsText);
 
   void RefreshStats();
 

@@ -1,4 +1,4 @@
-#include "items/BsMiniGame.h"
+#include "items/BlacksmithMiniGame.h"
 
 #include <cmath>
 #include <string>
@@ -14,23 +14,23 @@
 
 namespace vornak {
 
-BsMiniGame::BsMiniGame(Parts parts, MenuController& menuController, engine::Scheduler& scheduler)
+BlacksmithMiniGame::BlacksmithMiniGame(Parts parts, MenuController& menuController, engine::Scheduler& scheduler)
     : parts_(parts), menuController_(menuController), scheduler_(scheduler) {}
 
-BsMiniGame::~BsMiniGame() { scheduler_.Cancel(motion_); }
+BlacksmithMiniGame::~BlacksmithMiniGame() { scheduler_.Cancel(motion_); }
 
-float BsMiniGame::WinThreshold(float percent) {
+float BlacksmithMiniGame::WinThreshold(float percent) {
   const float share = percent * 0.465f;
   return 0.5f + share;
 }
 
-float BsMiniGame::SweepValue(double seconds) {
+float BlacksmithMiniGame::SweepValue(double seconds) {
   const double phase = std::fmod(seconds / sweepSeconds, 2.0);
   return static_cast<float>(phase <= 1.0 ? phase : 2.0 - phase);
 }
 
-void BsMiniGame::StartMiniGame(int32_t index, int32_t level, std::shared_ptr<Items::Item> item,
-                               BackpackController* backpack, EquippedController* equipped) {
+void BlacksmithMiniGame::StartMiniGame(int32_t index, int32_t level, std::shared_ptr<Items::Item> item,
+                                       BackpackController* backpack, EquippedController* equipped) {
   // The offer's dialog would lie over the game and still carry the confirm action of an item that
   // is no longer in its list; the result opens whatever comes next.
   menuController_.HideDialogPopup();
@@ -50,7 +50,7 @@ void BsMiniGame::StartMiniGame(int32_t index, int32_t level, std::shared_ptr<Ite
   motion_ = scheduler_.StartRoutine(Move());
 }
 
-engine::Routine BsMiniGame::Move() {
+engine::Routine BlacksmithMiniGame::Move() {
   // Game time, frame by frame: a paused game holds the bar where it is.
   const double start = scheduler_.Time();
   for (;;) {
@@ -59,12 +59,12 @@ engine::Routine BsMiniGame::Move() {
   }
 }
 
-void BsMiniGame::ShowValue(float value) {
+void BlacksmithMiniGame::ShowValue(float value) {
   parts_.slider.SetValue(value);
   if (parts_.fill) parts_.fill->sizeDelta.y = value * parts_.slider.LayoutRect(engine::kCanvas).height;
 }
 
-void BsMiniGame::CheckIsWin() {
+void BlacksmithMiniGame::CheckIsWin() {
   // A second tap before the panel is gone must not hand the item over twice.
   if (!currentItem_) return;
   scheduler_.Cancel(motion_);
