@@ -234,6 +234,23 @@ void Console::Register() {
     scene_.input.PressBack();
     scene_.Frame();  // the back key is read by the next frame
   };
+  commands_["key"] = [this](const auto& args) {
+    ExpectArgs(args, 1, "key NAME");
+    auto key = engine::NavKeyFromName(args[0]);
+    if (!key) {
+      throw CommandError("unknown key '" + args[0] +
+                         "' (one of tab, shift+tab, up, down, left, right, enter, space, escape)");
+    }
+    if (scene_.frameLoop.Paused()) throw CommandError("the game is in the background");
+    if (scene_.frameLoop.FrameCount() == 0) throw CommandError("the game has not started yet: wait first");
+    scene_.focus.Press(*key);
+    scene_.Frame();  // as from a keyboard: the key comes between two frames
+  };
+  commands_["focus"] = [this](const auto& args) {
+    ExpectArgs(args, 0, "focus");
+    engine::Element* focused = scene_.focus.Focused();
+    out_ << (focused ? ConsolePath(*focused) : std::string("none")) << '\n';
+  };
   commands_["swipe"] = [this](const auto& args) {
     ExpectArgs(args, 0, "swipe");
     if (scene_.frameLoop.Paused()) throw CommandError("the game is in the background");
@@ -342,6 +359,16 @@ engine::Element* Console::Resolve(const std::string& path) {
     if (engine::Element* found = scene_.root.TryFind(prefix + path)) return found;
   }
   return nullptr;
+}
+
+std::string Console::ConsolePath(const engine::Element& element) const {
+  // As `tap` takes it: without the root, and without the group of pages, overlays or popups.
+  std::string path = element.Path();
+  for (const char* prefix : {"/Pages/", "/Overlays/", "/Popups/", "/"}) {
+    const std::string full = scene_.root.Name() + prefix;
+    if (path.rfind(full, 0) == 0) return path.substr(full.size());
+  }
+  return path;
 }
 
 engine::Element& Console::Need(const std::string& path) {

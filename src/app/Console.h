@@ -40,6 +40,7 @@ class Console {
   // An element by its path from the scene root, or from a page, overlay or popup name.
   engine::Element* Resolve(const std::string& path);
   engine::Element& Need(const std::string& path);
+  std::string ConsolePath(const engine::Element& element) const;
   void Tap(const std::string& path);
   void TapAt(engine::Element& target, engine::Vec2 point, const std::string& path);
   std::string TextOf(engine::Element& element, const std::string& path);

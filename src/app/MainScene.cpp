@@ -169,6 +169,7 @@ MainScene::MainScene(const MainSceneOptions& options)
       root(*rootElement),
       layout(MainLayout::Find(WithPageLayouts(root, options.dataDir / "scenes", pageLayouts))),
       pointer(root, input),
+      focus(root, pointer, input),
       logoTypewriter(scheduler, StartPage::Logo(root), 12.0f),
       infoTypewriter(scheduler, InfoPage::InfoText(root), 90.0f),
       statsController(*store, log),
@@ -233,6 +234,7 @@ MainScene::MainScene(const MainSceneOptions& options)
   scheduler.SetStore(store.get());
   frameLoop.SetStore(store.get());
   pointer.SetStore(store.get());
+  focus.SetStore(store.get());
   store->AddRollbackListener([this] { items.ReloadAfterRollback(); });
   // An action's events are logged once it is saved; one that could not be saved is undone, logs
   // nothing, and is told, and the game goes on.
@@ -273,6 +275,18 @@ MainScene::MainScene(const MainSceneOptions& options)
           },
       .closeServicePage = [this] { return onlineServices.pages.BackPressed() || saveTransferMenu.BackPressed(); },
       .dialogClosed = [this] { saveRecovery.DialogClosed(); },
+  });
+  focus.SetLayers([this] {
+    // Later children are drawn on top, so they come first.
+    std::vector<engine::Element*> layers;
+    for (const char* group : {"Popups", "Overlays"}) {
+      const auto& children = root.Find(group).Children();
+      for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if ((*it)->ActiveSelf()) layers.push_back(it->get());
+      }
+    }
+    layers.push_back(&PageOf(menuController.CurrentPage()).Element());
+    return layers;
   });
   settingsPage.SetRefreshServicesButton([this] { onlineServices.signIn.RefreshGameServicesButton(); });
   monsterList.list.spacing = {0.0f, 16.0f};
@@ -343,6 +357,7 @@ void MainScene::Frame(double seconds) {
   }
   fightPage.FitBattleLog();
   frameLoop.Step(seconds);
+  focus.Update();
   input.EndFrame();
 }
 

@@ -33,6 +33,7 @@
 #include "engine/DataFolder.h"
 #include "engine/DateTime.h"
 #include "engine/DebugLog.h"
+#include "engine/FocusManager.h"
 #include "engine/FrameLoop.h"
 #include "engine/FrameRenderer.h"
 #include "engine/Input.h"
@@ -166,6 +167,8 @@ class MainScene {
   std::map<std::string, engine::LayoutLoader> pageLayouts;
   MainLayout layout;  // the overlays and popups, found after the page files are in place
   engine::PointerRouter pointer;
+  // Keys and gamepads: the focus in the open popup, else the overlay, else the current page.
+  engine::FocusManager focus;
   engine::Typewriter logoTypewriter;
   engine::Typewriter infoTypewriter;
 

@@ -120,6 +120,7 @@ void PointerRouter::PointerDown(Vec2 position, double time) {
     if (InTree(dragArea_)) ReleaseArea(*dragArea_);
   }
   down_ = true;
+  PointerUsed();
   // The swipe detector blocks itself after a swipe so one gesture goes back one page; a new touch
   // is a new gesture.
   input_.ArmSwipe();
@@ -170,8 +171,10 @@ void PointerRouter::PointerUp(Vec2 position, double time) {
     if (!dropdown) return;
     const int part = DropdownPart(*dropdown, position);
     if (part >= 0 && part == dropdownPart_) {
+      if (onTapped) onTapped(*dropdown);
       dropdown->PickOption(part);
     } else if (part == kCaption && dropdownPart_ == kCaption) {
+      if (onTapped) onTapped(*dropdown);
       dropdown->Click();
     } else {
       dropdown->SetExpanded(false);
@@ -198,10 +201,12 @@ void PointerRouter::PointerUp(Vec2 position, double time) {
 
   Element* target = pressed && HitTest(position) == pressed ? pressed : nullptr;
   Focus(dynamic_cast<InputField*>(target));
-  if (target) Tap(*target);
+  if (!target) return;
+  if (onTapped) onTapped(*target);
+  Activate(*target);
 }
 
-void PointerRouter::Tap(Element& target) {
+void PointerRouter::Activate(Element& target) {
   if (auto* button = dynamic_cast<Button*>(&target)) {
     button->Click();
   } else if (auto* toggle = dynamic_cast<Toggle*>(&target)) {
@@ -213,6 +218,7 @@ void PointerRouter::Tap(Element& target) {
 
 void PointerRouter::Wheel(Vec2 position, Vec2 delta) {
   StoreTransaction scope(store_);
+  PointerUsed();
   if (OpenDropdown()) return;
   // Turning the wheel away from you goes up the list, so the content moves down.
   if (ScrollArea* area = NearestOfKind<ScrollArea>(HitTest(position))) area->OnScroll({-delta.x, -delta.y});

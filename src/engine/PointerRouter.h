@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -53,7 +54,16 @@ class PointerRouter {
   // The rectangle option `index` of an open dropdown is drawn in, on this router's canvas.
   Rect OptionRect(const Dropdown& dropdown, int index) const;
   InputField* Focused() const { return focused_; }
+  // Where typed text goes from now on (none: nowhere); keys move it as the focus moves.
+  void FocusField(InputField* field) { Focus(field); }
   const Rect& Canvas() const { return canvas_; }
+  // What a tap on the element does: a button's, toggle's or dropdown's Click(). Keys run it too.
+  static void Activate(Element& target);
+
+  // Told when a press or a wheel turn comes (the pointer is in use), and when a tap lands on an
+  // element, before its action runs.
+  std::function<void()> onPointerUsed;
+  std::function<void(Element&)> onTapped;
 
  private:
   static constexpr int kOutside = -2;
@@ -72,6 +82,9 @@ class PointerRouter {
   // The finger left the list: it coasts on from here with the speed it had.
   void ReleaseArea(ScrollArea& area);
   void Tap(Element& target);
+  void PointerUsed() const {
+    if (onPointerUsed) onPointerUsed();
+  }
 
   Element& root_;
   Input& input_;

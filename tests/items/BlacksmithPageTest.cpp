@@ -211,6 +211,19 @@ TEST_F(BlacksmithPageTest, AWonRescuePutsABackpackItemBackInItsPlaceUnchanged) {
   EXPECT_EQ(items().GetInventory()[1]->level, 13);
 }
 
+TEST_F(BlacksmithPageTest, TheRescueGameStopsOnTheActivateKey) {
+  auto item = Give(MakeItem("Blade", Type::Sword, 30, 4, 12, 5000));
+  Open(PageId::Blacksmith);
+  UpgradeWith(BackpackTile(Blacksmith, 0), kFailingDraw);
+  ASSERT_TRUE(MiniGameShown());
+  MiniGameSlider().SetValue(1.0f);
+  // No key used before: the first press (Enter, a gamepad's south button) stops the bar at once.
+  scene->focus.Press(engine::NavKey::Enter);
+  EXPECT_FALSE(MiniGameShown());
+  EXPECT_EQ(Info(), Phrase("ITEM_RESCUED"));
+  EXPECT_EQ(items().GetInventory().front(), item);
+}
+
 TEST_F(BlacksmithPageTest, ALostRescueLosesTheItemForGood) {
   Give(MakeItem("Cap", Type::Helmet));
   auto item = Give(MakeItem("Blade", Type::Sword, 30, 4, 12, 5000));

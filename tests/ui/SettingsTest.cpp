@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/widgets/Button.h"
 #include "engine/widgets/Dropdown.h"
+#include "engine/widgets/Label.h"
 #include "engine/widgets/Toggle.h"
 #include "support/TestScene.h"
 
@@ -41,6 +43,16 @@ TEST_F(SettingsTest, SoundOffMutesAtOnceAndSurvivesARestart) {
   OpenSettings();
   EXPECT_FALSE((&SettingsPage::SoundToggle(scene->root))->IsOn());
   EXPECT_TRUE(scene->recordedEvents.TakeEvents().empty()) << "showing the page must not toggle";
+}
+
+TEST_F(SettingsTest, TheControlsButtonListsTheKeysAndGamepadButtonsInTheCurrentLanguage) {
+  scene->localisation.SetCurrentLanguage("German");
+  OpenSettings();
+  scene->root.Get<engine::Button>("Pages/SettingsGUI/Content/Controls").Click();
+  const auto& popups = scene->menuController.GetPopups();
+  EXPECT_TRUE(popups.InfoPopup->ActiveSelf());
+  EXPECT_EQ(popups.InfoPopupText->Text(), scene->localisation.Get("CONTROLS_TEXT"));
+  EXPECT_NE(popups.InfoPopupText->Text().find("Esc"), std::string::npos);
 }
 
 TEST_F(SettingsTest, LanguageChooserShowsAndSetsTheServicesLanguage) {

@@ -15,8 +15,12 @@ SettingsPage::SettingsPage(const Refs& refs, std::function<void()> reset) : Page
   Part<engine::Button>("Content/MoreGames").AddListener([&menu] { menu.OpenDevPlayStore(); });
   Part<engine::Button>("Content/Terms").AddListener([&menu] { menu.OpenTOS(); });
   Part<engine::Button>("Content/Privacy").AddListener([&menu] { menu.OpenPrivacyPolicy(); });
-  // Wiping the save asks first.
   Localisation& text = refs.localisation;
+  // What the keys and a gamepad's buttons do.
+  Part<engine::Button>("Content/Controls").AddListener([&menu, &text] {
+    menu.ShowInfoPopup(text.Get("CONTROLS_TEXT"));
+  });
+  // Wiping the save asks first.
   Part<engine::Button>("Content/Reset").AddListener([&menu, &text, reset = std::move(reset)] {
     menu.ShowDialog(text.Get("RESET_CONFIRM"), text.Get("YES"),
                     [&menu, &text, reset] {

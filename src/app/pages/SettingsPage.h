@@ -1,4 +1,5 @@
-// The settings page: sound and language, the outside links, and wiping the save after a question.
+// The settings page: sound and language, the outside links, the list of controls, and wiping the
+// save after a question.
 // The game-services buttons on it belong to the online services, which bind them.
 #pragma once
 

@@ -40,8 +40,14 @@ void Dropdown::SetValueWithoutNotify(int value) {
 
 void Dropdown::PickOption(int index) {
   // Closed first: a handler that reopens or rebuilds the list sees it as the player left it.
-  expanded_ = false;
+  SetExpanded(false);
   SetValue(index);
+}
+
+void Dropdown::MoveHighlight(int steps) {
+  if (!expanded_ || options_.empty()) return;
+  const int from = highlighted_ >= 0 ? highlighted_ : value_;
+  highlighted_ = ClampIndex(from + steps, options_.size());
 }
 
 }  // namespace vornak::engine

@@ -28,10 +28,16 @@ class Dropdown : public Element {
   void SetCaptionText(std::string text) { caption_ = std::move(text); }
 
   bool Expanded() const { return expanded_; }
-  void SetExpanded(bool expanded) { expanded_ = expanded; }
+  void SetExpanded(bool expanded) {
+    expanded_ = expanded;
+    highlighted_ = -1;
+  }
   // A tap on the caption opens or closes the list; a tap on option i picks it and closes the list.
-  void Click() { expanded_ = !expanded_; }
+  void Click() { SetExpanded(!expanded_); }
   void PickOption(int index);
+  // The option the arrow keys have moved to in the open list (-1: none; taps never set one).
+  int Highlighted() const { return highlighted_; }
+  void MoveHighlight(int steps);
   // Where option `index` of the open list is drawn and tapped: a row as wide as the caption and
   // `optionHeight` high (scaled with the dropdown), the first right under the caption.
   Rect OptionRect(const Rect& canvas, int index) const;
@@ -44,6 +50,7 @@ class Dropdown : public Element {
   int value_ = 0;
   std::string caption_;
   bool expanded_ = false;
+  int highlighted_ = -1;
 };
 
 }  // namespace vornak::engine

@@ -95,6 +95,11 @@ class Element {
   float cornerRadius = 0.0f;
   // Takes taps and drags for the elements under it (buttons, scroll areas, input fields...).
   virtual bool Interactive() const { return false; }
+  // Keyboard and gamepad: paths (from here) of the descendants that take the focus first, in this
+  // order, before the others in their reading order; and whether this one is drawn with the focus
+  // frame (set by the focus manager, only while keys are in use).
+  std::vector<std::string> focusOrder;
+  bool focusFrame = false;
 
   // Called when the element becomes visible on screen, or stops being so.
   std::vector<std::function<void()>> onEnable;

@@ -25,7 +25,7 @@ namespace {
 using nlohmann::json;
 
 const std::set<std::string_view> kCommonKeys = {"name", "kind",  "anchorMin", "anchorMax",  "anchors", "pivot",   "pos",
-                                                "size", "scale", "active",    "background", "radius",  "children"};
+                                                "size", "scale", "active",    "background", "radius",  "children", "focusOrder"};
 
 struct KindInfo {
   std::set<std::string_view> keys;
@@ -42,7 +42,7 @@ const std::map<std::string, KindInfo, std::less<>>& Kinds() {
       {"Element", {{}, Make<Element>}},
       {"Label", {{"text", "phrase", "fontSize", "color", "bold", "align", "valign", "wrap", "autoSize"}, Make<Label>}},
       {"Image", {{"sprite", "tint", "preserveAspect"}, Make<Image>}},
-      {"Slider", {{"value", "fill", "track"}, Make<Slider>}},
+      {"Slider", {{"value", "fill", "track", "adjustable", "step"}, Make<Slider>}},
       {"Button", {{"interactable", "pressedBackground"}, Make<Button>}},
       {"Toggle", {{"isOn", "onColor", "offColor"}, Make<Toggle>}},
       {"Dropdown", {{"options", "value", "optionHeight"}, Make<Dropdown>}},
@@ -215,6 +215,8 @@ void ReadKindFields(Element& element, const NodeReader& in) {
     slider->SetValue(value);
     in.Read("fill", slider->fillColor);
     in.Read("track", slider->trackColor);
+    in.Read("adjustable", slider->adjustable);
+    in.ReadAtLeast("step", slider->step, 0.0f, true);
   } else if (auto* button = dynamic_cast<Button*>(&element)) {
     bool interactable = button->Interactable();
     in.Read("interactable", interactable);
@@ -310,6 +312,7 @@ std::unique_ptr<Element> Build(const json& node, const std::string& source, cons
   in.Read("active", active);
   in.Read("background", element->background);
   in.ReadAtLeast("radius", element->cornerRadius, 0.0f, false);
+  element->focusOrder = in.Strings("focusOrder");
   ReadKindFields(*element, in);
 
   if (const json* children = in.Find("children")) {
@@ -333,6 +336,9 @@ std::unique_ptr<Element> Build(const json& node, const std::string& source, cons
     if (!area->content || area->content->Parent() != area) {
       in.Fail("content", "names no child \"" + content + "\"");
     }
+  }
+  for (const std::string& named : element->focusOrder) {
+    if (!element->TryFind(named)) in.Fail("focusOrder", "names no descendant \"" + named + "\"");
   }
   // Last, so nothing is announced while the subtree is still being built.
   element->SetActive(active);

@@ -26,11 +26,13 @@ namespace vornak::engine {
 //   "active"      false: hidden at start
 //   "background"  "#RRGGBB" or "#RRGGBBAA"; "radius": corner radius, 0 or more
 //   "children"    a list of ELEMENTs, drawn in order (later ones on top)
+//   "focusOrder"  paths of descendants that keys and gamepads focus first, in this order
 // and the fields of its kind:
 //   Label       "text", "phrase" (filled in by the game's localisation), "fontSize" (> 0), "color",
 //               "bold", "align" (left/center/right), "valign" (top/middle/bottom), "wrap", "autoSize"
 //   Image       "sprite" (path in the data folder), "tint", "preserveAspect"
-//   Slider      "value", "fill", "track" (colours)
+//   Slider      "value", "fill", "track" (colours), "adjustable" (the arrow keys change it while it has
+//               the focus), "step" (> 0: how much one arrow press changes it)
 //   Button      "interactable", "pressedBackground"
 //   Toggle      "isOn", "onColor", "offColor"
 //   Dropdown    "options" (list of strings), "value" (an option's index), "optionHeight" (> 0)

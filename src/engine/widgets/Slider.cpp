@@ -11,4 +11,12 @@ float Slider::DrawnValue() const {
   return std::clamp(value_, 0.0f, 1.0f);
 }
 
+void Slider::Adjust(int steps) {
+  const float next = std::clamp(DrawnValue() + static_cast<float>(steps) * step, 0.0f, 1.0f);
+  if (next == value_) return;
+  value_ = next;
+  auto handlers = onValueChanged;  // a handler may add handlers
+  for (auto& handler : handlers) handler(value_);
+}
+
 }  // namespace vornak::engine

@@ -91,6 +91,7 @@ void DisplayList::Walk(const engine::Element& element, const engine::Rect& canva
   AddWord(element.background.has_value());
   if (element.background) AddColor(*element.background);
   AddFloat(element.cornerRadius);
+  AddWord(element.focusFrame);
 
   if (const auto* label = dynamic_cast<const engine::Label*>(&element)) {
     // The text itself, not its revision: the bars set the same texts again several times a second.
@@ -121,6 +122,7 @@ void DisplayList::Walk(const engine::Element& element, const engine::Rect& canva
     AddWord(static_cast<uint64_t>(static_cast<int64_t>(dropdown->Value())));
     AddText(dropdown->CaptionText());
     AddWord(dropdown->Expanded());
+    AddWord(static_cast<uint64_t>(static_cast<int64_t>(dropdown->Highlighted())));
     AddFloat(dropdown->optionHeight);
     if (dropdown->Expanded()) {
       for (const auto& option : dropdown->Options()) AddText(option);

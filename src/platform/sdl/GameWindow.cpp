@@ -20,6 +20,7 @@
 #include "platform/sdl/DisplayList.h"
 #include "platform/sdl/FontCache.h"
 #include "platform/sdl/FramePacer.h"
+#include "platform/sdl/GamepadInput.h"
 #include "platform/sdl/SdlError.h"
 #include "platform/sdl/SdlFrameRenderer.h"
 #include "platform/sdl/SdlMusicPlayer.h"
@@ -68,13 +69,14 @@ ExitAfter ExitAfterFromEnvironment() {
 
 class GameWindow {
  public:
-  explicit GameWindow(MainSceneOptions options)
+  GameWindow(MainSceneOptions options, WindowProbe probe)
       : window_("Vornak"),
         renderer_(window_.Renderer(), options.dataDir, fonts_, StderrLog()),
         music_(options.dataDir, StderrLog(), WakeForMusic),
         screenshots_(options.dataDir, StderrLog()),
         pacer_(Now()),
-        exitAfter_(ExitAfterFromEnvironment()) {
+        exitAfter_(ExitAfterFromEnvironment()),
+        probe_(std::move(probe)) {
     window_.SetIcon(options.dataDir / "Sprites" / "icons" / "4.svg");  // the sword, in its colours
     // Text arrives only while a field has the focus: no on-screen keyboard otherwise.
     SDL_StopTextInput();
@@ -96,6 +98,7 @@ class GameWindow {
     while (!quit_) {
       std::optional<double> at = pacer_.NextFrameAt(Demand());
       WaitAndHandleEvents(at);
+      if (probe_ && scene_ && !probe_(*scene_)) quit_ = true;
       if (quit_) break;
       // Input may have asked for a frame sooner.
       at = pacer_.NextFrameAt(Demand());
@@ -124,7 +127,8 @@ class GameWindow {
       return demand;
     }
     demand.paused = scene_->frameLoop.Paused();
-    demand.animating = scene_->NeedsFrames() || pointerHeld_ || AnyScrolling(scene_->root);
+    // A held pointer or gamepad direction needs frames: drags follow, the direction repeats.
+    demand.animating = scene_->NeedsFrames() || pointerHeld_ || gamepad_.Holding() || AnyScrolling(scene_->root);
     if (auto due = scene_->scheduler.NextDueTime()) demand.dueIn = *due - scene_->scheduler.Time();
     return demand;
   }
@@ -157,6 +161,7 @@ class GameWindow {
       if (loading_->Done()) SwitchToMainScene();
       return;
     }
+    if (auto key = gamepad_.Repeat(now)) scene_->focus.Press(*key);
     scene_->Frame(seconds);
     ++mainFrames_;
     if (scene_->frameLoop.HasQuit()) {
@@ -278,6 +283,10 @@ class GameWindow {
       case SDL_USEREVENT:
         inputPending_ = true;
         return;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+        gamepad_.Translate(event);
+        return;
       default:
         break;
     }
@@ -329,17 +338,58 @@ class GameWindow {
       case SDL_KEYDOWN:
         if (event.key.keysym.sym == SDLK_BACKSPACE) {
           pointer.Backspace();
-        } else if ((event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) && !event.key.repeat) {
-          scene_->input.PressBack();
+        } else if (auto key = KeyOf(event.key)) {
+          scene_->focus.Press(*key);
         } else {
           return;
         }
         break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERAXISMOTION:
+        if (auto key = gamepad_.Translate(event, Now())) {
+          scene_->focus.Press(*key);
+          break;
+        }
+        return;
       default:
         return;
     }
     inputPending_ = true;
     pointerHeld_ = mouseHeld_ || fingerHeld_;
+  }
+
+  // The keys that move and press the focus; Escape and the system back key are the back key.
+  static std::optional<engine::NavKey> KeyOf(const SDL_KeyboardEvent& key) {
+    using engine::NavKey;
+    switch (key.keysym.sym) {
+      case SDLK_TAB:
+        return (key.keysym.mod & KMOD_SHIFT) ? NavKey::ShiftTab : NavKey::Tab;
+      case SDLK_UP:
+        return NavKey::Up;
+      case SDLK_DOWN:
+        return NavKey::Down;
+      case SDLK_LEFT:
+        return NavKey::Left;
+      case SDLK_RIGHT:
+        return NavKey::Right;
+      default:
+        break;
+    }
+    // Held down, these would press again and again.
+    if (key.repeat) return std::nullopt;
+    switch (key.keysym.sym) {
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER:
+        return NavKey::Enter;
+      case SDLK_SPACE:
+        return NavKey::Space;
+      case SDLK_ESCAPE:
+      case SDLK_AC_BACK:
+        return NavKey::Escape;
+      default:
+        return std::nullopt;
+    }
   }
 
   void HandleWindow(const SDL_WindowEvent& event) {
@@ -387,12 +437,14 @@ class GameWindow {
   SdlRenderer renderer_;
   SdlMusicPlayer music_;
   SdlFrameRenderer screenshots_;
+  GamepadInput gamepad_;
   std::unique_ptr<LoadingScene> loading_;
   std::unique_ptr<MainScene> scene_;
   FramePacer pacer_;
   DisplayList shown_;
   DisplayList next_;
   ExitAfter exitAfter_;
+  WindowProbe probe_;
   uint64_t mainFrames_ = 0;
   bool quit_ = false;
   bool dirty_ = true;
@@ -408,7 +460,7 @@ class GameWindow {
 
 }  // namespace
 
-int RunGameWindow(vornak::MainSceneOptions options) {
+int RunGameWindow(vornak::MainSceneOptions options, WindowProbe probe) {
   // Fingers are handled as fingers; SDL would otherwise report each touch twice, also as a mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -424,7 +476,7 @@ int RunGameWindow(vornak::MainSceneOptions options) {
   } shutdown;
   std::unique_ptr<GameWindow> window;
   try {
-    window = std::make_unique<GameWindow>(std::move(options));
+    window = std::make_unique<GameWindow>(std::move(options), std::move(probe));
   } catch (const SdlError& error) {
     std::cerr << "vornak: " << error.what() << "\n";
     return 1;

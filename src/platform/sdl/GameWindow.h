@@ -2,6 +2,7 @@
 // by real time, mouse, touch and keys. Frames run only while something changes.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "app/MainScene.h"
@@ -16,7 +17,11 @@ constexpr const char* kExitAfterFirstFrameVariable = "VORNAK_EXIT_AFTER_FIRST_FR
 // Fills in the options' music player, screenshot renderer, link opener and screen size, and runs
 // on the real clock (a virtual clock start is dropped). Broken data and save-folder problems are
 // thrown as the headless game throws them.
-int RunGameWindow(vornak::MainSceneOptions options);
+// Tests of the window: called on the window's thread after each round of events once the main
+// scene runs; false closes the window.
+using WindowProbe = std::function<bool(MainScene& scene)>;
+
+int RunGameWindow(vornak::MainSceneOptions options, WindowProbe probe = {});
 
 // A message box for what stops the game before its window opens (best effort: without a display
 // the text is only on standard error, where the caller has printed it).

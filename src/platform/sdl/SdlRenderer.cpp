@@ -153,7 +153,17 @@ void SdlRenderer::DrawElement(const engine::Element& element) {
 
   std::optional<engine::Color> background = element.background;
   if (button && button->pressed && button->pressedBackground) background = button->pressedBackground;
-  if (background) shapes_.FillRoundedRect(box, Pixels(element.cornerRadius), *background);
+  // A see-through ground would let the rim's gold through: such a control gets the outer frame.
+  const bool rim = element.focusFrame && background && background->a == 255;
+  if (rim) {
+    // The focus frame: a gold rim inside the control's own shape, under its content.
+    const int ring = std::max(2, Pixels(kFocusFrameWidth));
+    const int radius = Pixels(element.cornerRadius);
+    shapes_.FillRoundedRect(box, radius, palette::kGold);
+    shapes_.FillRoundedRect(Inset(box, ring, ring, ring, ring), std::max(0, radius - ring), *background);
+  } else if (background) {
+    shapes_.FillRoundedRect(box, Pixels(element.cornerRadius), *background);
+  }
 
   bool clipped = false;
   if (const auto* label = dynamic_cast<const engine::Label*>(&element)) {
@@ -184,6 +194,24 @@ void SdlRenderer::DrawElement(const engine::Element& element) {
   for (const auto& child : element.Children()) DrawElement(*child);
   if (clipped) PopClip();
   shapes_.SetOpacity(opacity);
+  // A control that draws no ground of its own (a toggle, a field) has the frame around it.
+  if (element.focusFrame && !rim) DrawFocusFrame(box);
+}
+
+void SdlRenderer::DrawFocusFrame(const SnappedRect& box) {
+  if (box.Empty()) return;
+  const int ring = std::max(2, Pixels(kFocusFrameWidth));
+  const int gap = std::max(1, Pixels(kFocusFrameGap));
+  // Just outside the control, with a dark line between that keeps it clear on gold controls.
+  Outline(Inset(box, -gap - ring, -gap - ring, -gap - ring, -gap - ring), ring, palette::kGold);
+  Outline(Inset(box, -gap, -gap, -gap, -gap), gap, palette::kNight);
+}
+
+void SdlRenderer::Outline(const SnappedRect& r, int width, engine::Color color) {
+  shapes_.FillRect({r.x, r.y, r.w, width}, color);
+  shapes_.FillRect({r.x, r.y + r.h - width, r.w, width}, color);
+  shapes_.FillRect({r.x, r.y + width, width, r.h - 2 * width}, color);
+  shapes_.FillRect({r.x + r.w - width, r.y + width, width, r.h - 2 * width}, color);
 }
 
 void SdlRenderer::DrawImage(const engine::Image& image, const SnappedRect& box) {
@@ -266,6 +294,8 @@ void SdlRenderer::DrawOptionList(const engine::Dropdown& dropdown) {
   for (size_t i = 0; i < options.size(); ++i) {
     const SnappedRect row = Snap(dropdown.OptionRect(canvas, static_cast<int>(i)));
     if (static_cast<int>(i) == dropdown.Value()) shapes_.FillRoundedRect(row, radius, palette::kControlPressed);
+    if (static_cast<int>(i) == dropdown.Highlighted())
+      Outline(row, std::max(2, Pixels(kFocusFrameWidth)), palette::kGold);
     if (i > 0) shapes_.FillRect({row.x + padding, row.y, row.w - 2 * padding, 1}, palette::kControl);
     const TextPainter::Paragraph paragraph =
         ControlText(options[i], std::min(kControlMaxText, rowHeight * kControlTextShare), palette::kParchment);

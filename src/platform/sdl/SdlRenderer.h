@@ -36,6 +36,9 @@ class SdlRenderer {
   using LogSink = std::function<void(const std::string&)>;
   // Subtrees of a button that cannot be pressed are drawn at this opacity.
   static constexpr float kDimmedOpacity = 0.45f;
+  // The keyboard's focus frame around the focused control, in layout units.
+  static constexpr float kFocusFrameWidth = 8.0f;
+  static constexpr float kFocusFrameGap = 4.0f;
 
   SdlRenderer(SDL_Renderer* renderer, std::filesystem::path dataDir, FontCache& fonts, LogSink log = {});
   SdlRenderer(const SdlRenderer&) = delete;
@@ -57,6 +60,8 @@ class SdlRenderer {
   void DrawToggle(const engine::Toggle& toggle, const SnappedRect& box);
   void DrawDropdown(const engine::Dropdown& dropdown, const SnappedRect& box);
   void DrawOptionList(const engine::Dropdown& dropdown);
+  void DrawFocusFrame(const SnappedRect& box);
+  void Outline(const SnappedRect& rect, int width, engine::Color color);
   void DrawInputField(const engine::InputField& field, const SnappedRect& box);
   // Intersects the clip with `box`; false (and nothing pushed) when nothing would remain.
   bool PushClip(const SnappedRect& box);

@@ -26,12 +26,14 @@ using nlohmann::json;
 const char* kLayout = R"({
   "root": {"name": "Scene", "anchors": "stretch", "size": [0, 0], "background": "#0B070D", "children": [
     {"name": "Page", "pos": [1115, 0], "size": [1080, 2160], "pivot": [0, 1], "scale": [0.5, 2],
-     "anchorMin": [0.1, 0.2], "anchorMax": [0.3, 0.4], "active": false, "radius": 28, "children": [
+     "anchorMin": [0.1, 0.2], "anchorMax": [0.3, 0.4], "active": false, "radius": 28,
+     "focusOrder": ["Buy", "Sound"], "children": [
       {"name": "Title", "kind": "Label", "text": "<b>Hi</b>", "phrase": "TITLE", "fontSize": 64,
        "color": "#C4963C", "bold": true, "align": "center", "valign": "top", "wrap": false, "autoSize": true},
       {"name": "Icon", "kind": "Image", "sprite": "Sprites/icons/star.svg", "tint": "#B4282880",
        "preserveAspect": false},
-      {"name": "Hp", "kind": "Slider", "value": 0.75, "fill": "#B42828", "track": "#120C14"},
+      {"name": "Hp", "kind": "Slider", "value": 0.75, "fill": "#B42828", "track": "#120C14", "adjustable": true,
+       "step": 0.25},
       {"name": "Buy", "kind": "Button", "interactable": false, "pressedBackground": "#302030"},
       {"name": "Sound", "kind": "Toggle", "isOn": true, "onColor": "#00FF00", "offColor": "#FF0000"},
       {"name": "Language", "kind": "Dropdown", "options": ["English", "Polski"], "value": 1, "optionHeight": 90},
@@ -67,6 +69,7 @@ TEST(LayoutLoaderTest, ReadsEveryKindAndItsFields) {
   EXPECT_FALSE(page.ActiveSelf());
   EXPECT_EQ(page.cornerRadius, 28.0f);
   EXPECT_FALSE(page.background.has_value());
+  EXPECT_EQ(page.focusOrder, (std::vector<std::string>{"Buy", "Sound"}));
 
   auto& title = scene->Get<Label>("Page/Title");
   EXPECT_EQ(title.Text(), "<b>Hi</b>");
@@ -88,6 +91,8 @@ TEST(LayoutLoaderTest, ReadsEveryKindAndItsFields) {
   EXPECT_EQ(hp.Value(), 0.75f);
   EXPECT_EQ(hp.fillColor, (Color{180, 40, 40, 255}));
   EXPECT_EQ(hp.trackColor, (Color{18, 12, 20, 255}));
+  EXPECT_TRUE(hp.adjustable);
+  EXPECT_EQ(hp.step, 0.25f);
 
   auto& buy = scene->Get<Button>("Page/Buy");
   EXPECT_FALSE(buy.Interactable());
@@ -227,6 +232,10 @@ TEST(LayoutLoaderTest, ErrorsNameTheFileTheElementAndTheKey) {
            R"({"name": "L", "kind": "ScrollArea", "content": "G", "decelerationRate": 1.5, "children": [{"name": "G"}]})"),
        R"(Scene/Page/L: "decelerationRate" must be between 0 and 1)"},
       {Root(R"({"name": "Twin"}, {"name": "Twin"})"), R"(Scene/Page/Twin: a sibling already has this name)"},
+      {Root(R"({"name": "Box", "focusOrder": ["Yes"], "children": [{"name": "No"}]})"),
+       R"(Scene/Page/Box: "focusOrder" names no descendant "Yes")"},
+      {Root(R"({"name": "Box", "focusOrder": "Yes"})"), R"(Scene/Page/Box: "focusOrder" must be a list of strings)"},
+      {Root(R"({"name": "S", "kind": "Slider", "step": 0})"), R"(Scene/Page/S: "step" must be above 0)"},
       {Root(R"({"name": "Ok"}, {"kind": "Label"})"),
        R"(Scene/Page/children[1]: "name" must be a non-empty string)"},
       {Root(R"({"name": "A/B"})"),
