@@ -51,6 +51,15 @@ if [[ "${1:-}" != --inside ]] && [[ "${2:-}" != --inside ]]; then
     command -v setpriv >/dev/null || { ((ran)) && exit 0 || exit 77; }
     as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
     chmod 777 "$work"
+    # A tree checked out in a private folder is out of that user's reach: it plays a copy.
+    if ! "${as_user[@]}" test -x "$vornak"; then
+      mkdir "$work/copy"
+      cp "$vornak" "$work/copy/vornak"
+      cp -r "$(dirname "$self")/../../data" "$work/copy/data"
+      chmod -R a+rX "$work/copy"
+      vornak="$work/copy/vornak"
+      clock+=(--data-dir "$work/copy/data")
+    fi
   fi
   save="$work/readonly"
   printf 'wait 2\nset gold 4242\nquit\n' | "${as_user[@]}" "$vornak" --headless --save-dir "$save" "${clock[@]}" \
