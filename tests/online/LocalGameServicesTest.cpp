@@ -39,6 +39,22 @@ struct PlatformFixture : ::testing::Test {
   static auto Capture(std::optional<std::tuple<A...>>& into) {
     return [&into](A... values) { into.emplace(values...); };
   }
+  // Opens "slot" keeping the longest played version, and reads it, one frame each.
+  std::optional<std::tuple<SavedGameStatus, LocalGameServices::SavedGame>> OpenSlot() {
+    std::optional<std::tuple<SavedGameStatus, LocalGameServices::SavedGame>> opened;
+    client.OpenWithAutomaticConflictResolution("slot", LocalGameServices::DataSource::ReadCacheOrNetwork,
+                                               LocalGameServices::ConflictResolutionStrategy::UseLongestPlaytime,
+                                               Capture(opened));
+    Frame();
+    return opened;
+  }
+  std::optional<std::tuple<SavedGameStatus, std::optional<std::string>>> Read(
+      const LocalGameServices::SavedGame& game) {
+    std::optional<std::tuple<SavedGameStatus, std::optional<std::string>>> read;
+    client.ReadBinaryData(game, Capture(read));
+    Frame();
+    return read;
+  }
 };
 
 TEST(CloudFolderTest, FollowsTheDataHomeConvention) {
@@ -183,16 +199,10 @@ TEST_F(PlatformFixture, OpeningKeepsTheVersionWithTheLongestPlayedTime) {
   nlohmann::json versions = nlohmann::json::array(
       {{{"data", "c2hvcnQ="}, {"played", 10.0}, {"saved", 3}}, {{"data", "bG9uZw=="}, {"played", 90.0}, {"saved", 1}}});
   std::ofstream(*client.CurrentProfileFolder() / "saved-slot.json") << nlohmann::json{{"versions", versions}}.dump();
-  std::optional<std::tuple<SavedGameStatus, LocalGameServices::SavedGame>> opened;
-  client.OpenWithAutomaticConflictResolution("slot", LocalGameServices::DataSource::ReadCacheOrNetwork,
-                                             LocalGameServices::ConflictResolutionStrategy::UseLongestPlaytime,
-                                             Capture(opened));
-  Frame();
+  const auto opened = OpenSlot();
   ASSERT_EQ(std::get<0>(*opened), SavedGameStatus::Success);
   EXPECT_EQ(std::get<1>(*opened).playedSeconds, 90.0);
-  std::optional<std::tuple<SavedGameStatus, std::optional<std::string>>> read;
-  client.ReadBinaryData(std::get<1>(*opened), Capture(read));
-  Frame();
+  const auto read = Read(std::get<1>(*opened));
   EXPECT_EQ(std::get<1>(*read), "long");
 }
 
@@ -208,15 +218,9 @@ TEST_F(PlatformFixture, ASavedGameThatIsNotARecordIsSetAsideLikeACorruptOne) {
     SCOPED_TRACE(content);
     std::filesystem::remove(folder / "saved-slot.json.unreadable");
     std::ofstream(folder / "saved-slot.json") << content;
-    std::optional<std::tuple<SavedGameStatus, LocalGameServices::SavedGame>> opened;
-    client.OpenWithAutomaticConflictResolution("slot", LocalGameServices::DataSource::ReadCacheOrNetwork,
-                                               LocalGameServices::ConflictResolutionStrategy::UseLongestPlaytime,
-                                               Capture(opened));
-    Frame();
+    const auto opened = OpenSlot();
     ASSERT_EQ(std::get<0>(*opened), SavedGameStatus::Success);
-    std::optional<std::tuple<SavedGameStatus, std::optional<std::string>>> read;
-    client.ReadBinaryData(std::get<1>(*opened), Capture(read));
-    Frame();
+    const auto read = Read(std::get<1>(*opened));
     EXPECT_EQ(std::get<0>(*read), SavedGameStatus::Success);
     EXPECT_EQ(std::get<1>(*read), std::nullopt);
     std::ifstream aside(folder / "saved-slot.json.unreadable");

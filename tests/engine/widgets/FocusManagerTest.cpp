@@ -16,16 +16,10 @@
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Toggle.h"
 
+#include "support/PlaceElement.h"
+
 namespace vornak::engine {
 namespace {
-
-template <typename T>
-T& Place(Element& parent, const std::string& name, Vec2 pos, Vec2 size) {
-  T& e = parent.Add<T>(name);
-  e.anchoredPosition = pos;
-  e.sizeDelta = size;
-  return e;
-}
 
 // In canvas units (centres; y upwards):
 //   Page: a 2 × 2 grid of buttons A B / C D at (∓200, 800) and (∓200, 600), 300 × 150; a toggle T

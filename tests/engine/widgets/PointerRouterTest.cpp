@@ -14,16 +14,10 @@
 #include "engine/widgets/ScrollArea.h"
 #include "engine/widgets/Toggle.h"
 
+#include "support/PlaceElement.h"
+
 namespace vornak::engine {
 namespace {
-
-template <typename T>
-T& Place(Element& parent, const std::string& name, Vec2 pos, Vec2 size) {
-  T& e = parent.Add<T>(name);
-  e.anchoredPosition = pos;
-  e.sizeDelta = size;
-  return e;
-}
 
 // Hanging from the top edge of the parent.
 template <typename T>
